@@ -1,0 +1,40 @@
+// showroom-rush: the game's entry point. Chooses the desktop or the headless
+// frontend, registers the components and starts the loader scene.
+#include <cstdlib>
+#include <memory>
+
+#include "app/options.h"
+#include "app/registration.h"
+#include "platform/application.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/log.h"
+#include "platform/world.h"
+
+namespace {
+
+bool HaveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int code = ParseOptions(argc, argv, &options); code >= 0) return code;
+    eng::log::SetVerbose(options.verbose);
+
+    if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
+    std::unique_ptr<eng::Backend> backend;
+    // The desktop window arrives with its own backend; until then every run
+    // is headless.
+    options.app.headless = true;
+    backend = std::make_unique<eng::HeadlessBackend>();
+    if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
+
+    RegisterAllComponents();
+    eng::InstallQuitSignals();
+    eng::Application app(options.app, std::move(backend));
+    return app.Run([](eng::World& world) { return world.LoadSceneNow(0); });
+}

@@ -1,0 +1,34 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+int ParseOptions(int argc, char** argv, Options* out) {
+    CLI::App cli{"Showroom Rush - carry a car through the money gates, then keep it, sell it or race it."};
+    Options& o = *out;
+    cli.add_flag("--headless", o.app.headless,
+                 "Run without a window or sound (also the default when no display is available)");
+    cli.add_option("--autoplay", o.autoplayLevels,
+                   "Let the bot play N levels through the real UI, printing one line per level, then quit")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", o.app.seed, "Seed the game's random generator for a reproducible run");
+    cli.add_option("--data-dir", o.app.dataDir,
+                   "Folder of the save store (default: $XDG_DATA_HOME/showroom-rush or ~/.local/share/showroom-rush)");
+    cli.add_option("--sdk-config", o.sdkConfig,
+                   "JSON file that configures the simulated ad, analytics and channel SDKs")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--events", o.eventsFile, "Append every analytics and channel event to FILE as JSON lines");
+    cli.add_option("--frames", o.app.frames, "Run N frames, then quit cleanly")->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", o.app.screenshot, "After the last frame (see --frames), write it to FILE.png");
+    cli.add_option("--fixed-dt", o.app.fixedDt,
+                   "Advance the game clock by SECONDS every frame instead of real time (headless default 1/60)")
+        ->check(CLI::PositiveNumber);
+    cli.add_flag("--dev", o.app.dev, "Development run: developer console and debug shortcuts");
+    cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    o.app.seeded = cli.count("--seed") > 0;
+    return -1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The command line of showroom-rush.
+#include <string>
+
+#include "platform/application.h"
+
+struct Options {
+    eng::AppConfig app;
+    int autoplayLevels = 0;  // > 0: the bot plays this many levels, then quits
+    std::string sdkConfig;   // JSON file configuring the simulated SDKs
+    std::string eventsFile;  // every analytics and channel event, one JSON line each
+    bool verbose = false;
+};
+
+// Parses the command line. Returns -1 to go on, otherwise the exit code
+// (0 after --help, 2 after a usage error, with the message printed).
+int ParseOptions(int argc, char** argv, Options* out);

@@ -1,0 +1,61 @@
+#pragma once
+// The application shell: opens the store, runs frames through a backend (a
+// desktop window or headless), and shuts down in order: every component's
+// OnApplicationQuit, then the services, then the store.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace eng {
+
+class World;
+
+struct AppConfig {
+    bool headless = false;
+    long long frames = -1;  // run this many frames, then quit (-1: until asked)
+    float fixedDt = 0;      // > 0: every frame advances the clock by this much
+    bool seeded = false;
+    uint64_t seed = 0;
+    std::string dataDir;    // empty: the user data folder
+    std::string screenshot; // written after the last frame
+    bool dev = false;
+};
+
+// What a frontend must do: deliver input and window events, draw a frame.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual bool Init(World& world, std::string* error) = 0;
+    // Window and input events; may ask the world to pause or quit.
+    virtual void PumpEvents(World& world) = 0;
+    virtual void Present(World& world) = 0;
+    // Frames are paced to the target frame rate in real time.
+    virtual bool realTime() const = 0;
+    virtual bool SaveScreenshot(World&, const std::string& /*path*/, std::string* error) {
+        *error = "screenshots need the desktop renderer";
+        return false;
+    }
+};
+
+class Application {
+public:
+    Application(AppConfig config, std::unique_ptr<Backend> backend);
+    ~Application();
+
+    // Opens the store, calls setUp (services, first scene), runs frames until
+    // quit; returns the process exit code.
+    int Run(const std::function<bool(World&)>& setUp);
+    World& world() { return *world_; }
+
+private:
+    AppConfig config_;
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<World> world_;
+};
+
+// Installs SIGINT/SIGTERM handlers that turn the signal into a clean quit.
+void InstallQuitSignals();
+bool QuitSignalled();
+
+}  // namespace eng

@@ -1,0 +1,122 @@
+#include "platform/object.h"
+
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace eng {
+
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (!t->gameObject()->activeSelf_) return false;
+    return true;
+}
+
+std::string GameObject::Path() const {
+    std::string p = name_;
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject()->name_ + "/" + p;
+    return p;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active == activeSelf_) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActivation(was);
+}
+
+void GameObject::PropagateActivation(bool wasActive) {
+    bool now = activeInHierarchy();
+    if (now == wasActive || loading_) return;
+    // Components first, then children in order, the way a tree is walked.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (now) world_->ActivateComponent(*c);
+        else world_->DeactivateComponent(*c);
+        // A hook may have changed our state again; stop following this change.
+        if (activeInHierarchy() != now) return;
+    }
+    auto children = transform_.children();  // hooks may reparent
+    for (Transform* child : children) {
+        GameObject* g = child->gameObject();
+        if (!g->activeSelf_ || child->parent() != &transform_) continue;
+        g->PropagateActivation(!now);
+    }
+}
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    if (!raw->info_) raw->info_ = Registry::instance().Find(typeid(*raw));
+    components_.push_back(std::move(c));
+    world_->OnComponentAttached(*raw);
+    if (!loading_ && activeInHierarchy()) world_->ActivateComponent(*raw);
+    return raw;
+}
+
+Component::~Component() = default;
+
+std::string Component::TypeName() const {
+    return info_ ? info_->name : std::string(typeid(*this).name());
+}
+
+void Component::SetEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    world().ComponentEnabledChanged(*this);
+}
+
+void Component::Invoke(std::string_view op, float delay) { world().scheduler().Invoke(*this, op, delay); }
+void Component::InvokeRepeating(std::string_view op, float delay, float repeat) {
+    world().scheduler().Invoke(*this, op, delay, repeat);
+}
+void Component::CancelInvoke() { world().scheduler().CancelInvoke(*this); }
+void Component::CancelInvoke(std::string_view op) { world().scheduler().CancelInvoke(*this, op); }
+bool Component::IsInvoking() const { return world().scheduler().IsInvoking(*this); }
+bool Component::IsInvoking(std::string_view op) const { return world().scheduler().IsInvoking(*this, op); }
+
+RoutineId Component::StartCoroutine(Routine routine) {
+    if (!gameObject_->activeInHierarchy()) {
+        log::Warning("Routine not started: " + gameObject_->Path() + " is inactive");
+        return 0;
+    }
+    return world().scheduler().Start(*this, std::move(routine));
+}
+
+RoutineId Component::StartCoroutine(std::string_view name) {
+    auto* fn = info_ ? info_->FindRoutine(name) : nullptr;
+    if (!fn) {
+        log::Error("No routine named " + std::string(name) + " on " + TypeName());
+        return 0;
+    }
+    return StartCoroutine((*fn)(*this));
+}
+
+void Component::StopCoroutine(RoutineId id) { world().scheduler().Stop(id); }
+void Component::StopAllCoroutines() { world().scheduler().StopAll(*this); }
+
+bool Component::CallOperation(std::string_view op) {
+    auto* fn = info_ ? info_->FindOperation(op) : nullptr;
+    if (!fn) return false;
+    (*fn)(*this, OpArg{});
+    return true;
+}
+
+bool Call::Invoke() const {
+    Component* c = target.get();
+    if (!c) return false;
+    auto* fn = c->info() ? c->info()->FindOperation(op) : nullptr;
+    if (!fn) {
+        log::Error("No operation " + op + " on " + c->TypeName() + " of " + c->gameObject()->Path());
+        return false;
+    }
+    (*fn)(*c, arg);
+    return true;
+}
+
+}  // namespace eng
