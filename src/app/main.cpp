@@ -1,5 +1,6 @@
 // showroom-rush: the game's entry point. Chooses the desktop or the headless
 // frontend, registers the components and starts the loader scene.
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
     options.app.headless = true;
     backend = std::make_unique<eng::HeadlessBackend>();
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
+
+    if (options.autoplayLevels > 0 && options.app.frames < 0) {
+        // The bot plays the runner levels once they exist; until then an
+        // autoplay run starts the game, shows that it runs, and stops.
+        std::printf("autoplay: no playable levels yet; running the start-up for 120 frames\n");
+        options.app.frames = 120;
+    }
 
     RegisterAllComponents();
     eng::InstallQuitSignals();

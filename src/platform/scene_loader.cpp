@@ -103,6 +103,7 @@ public:
         : b_(b), context_(std::move(context)), base_(base), sceneRoots_(sceneRoots) {
         frames_.push_back({&obj, false, 0, {}, ""});
         frames_.back().used.insert("type");
+        frames_.back().used.insert("enabled");
     }
 
     void Finish() { CheckUnknown(frames_.front()); }

@@ -88,7 +88,7 @@ GameObject* World::Find(std::string_view path) const {
     bool isPath = path.find('/') != std::string_view::npos;
     for (auto& o : objects_) {
         GameObject* g = o.get();
-        if (g->destroyPending_ || !g->activeInHierarchy()) continue;
+        if (!g->activeInHierarchy()) continue;
         if (!isPath) {
             if (g->name() == path) return g;
         } else if (!g->transform().parent() && g->name() == first) {
@@ -101,14 +101,14 @@ GameObject* World::Find(std::string_view path) const {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
+        if (o->tag() == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->destroyPending_ && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 

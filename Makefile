@@ -1,0 +1,43 @@
+# Showroom Rush. `make play` and `make test` do all the set-up themselves.
+JOBS ?= $(shell nproc)
+# Warnings are errors in CI.
+WERROR := $(if $(CI),ON,OFF)
+CONFIGURE = cmake --preset $(1) -DSR_WERROR=$(WERROR) >/dev/null
+HAVE_DISPLAY := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),yes,)
+
+.PHONY: deps build play test test-normal test-sanitize bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	@$(call CONFIGURE,default)
+	@cmake --build build -j$(JOBS) --target showroom-rush
+
+play: build
+ifeq ($(HAVE_DISPLAY),yes)
+	./build/showroom-rush
+else
+	./build/showroom-rush --headless --autoplay 3
+endif
+
+test: deps test-normal test-sanitize
+
+test-normal:
+	@$(call CONFIGURE,default)
+	@cmake --build build -j$(JOBS)
+	ctest --test-dir build --output-on-failure -j$(JOBS)
+
+test-sanitize:
+	@$(call CONFIGURE,sanitize)
+	@cmake --build build-sanitize -j$(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -LE normal-only
+
+bench: deps
+	@$(call CONFIGURE,bench)
+	@cmake --build build-bench -j$(JOBS)
+	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+clean:
+	rm -rf build build-sanitize build-bench
