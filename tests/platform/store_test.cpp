@@ -1,0 +1,561 @@
+#include "platform/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace fs = std::filesystem;
+using eng::Store;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "store_test_XXXXXX").string();
+        path_ = mkdtemp(tmpl.data());
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::unique_ptr<Store> MustOpen(const fs::path& path, eng::Durability d = eng::Durability::kAppCrash) {
+    std::string error;
+    auto store = Store::Open(path.string(), &error, d);
+    EXPECT_NE(store, nullptr) << error;
+    return store;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs SQL on the file behind the store's back, as a damaged or edited file would look.
+void RawSql(const fs::path& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+// The first column of the first row, as text.
+std::string RawQuery(const fs::path& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.string().c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    std::string result = "(error)";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        result = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+
+uint32_t Bits(float f) { return std::bit_cast<uint32_t>(f); }
+
+// ---- typed values ---------------------------------------------------------------
+
+TEST(StoreValues, RoundTripExactlyAndSurviveReopen) {
+    TempDir dir;
+    const fs::path path = dir.path() / "nested" / "folders" / "player.db";  // created on open
+    const std::vector<int> ints = {0, 1, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    const std::vector<float> floats = {0.0f, -0.0f, 0.1f, -3.5e-42f /* denormal */,
+                                       std::numeric_limits<float>::max(), -std::numeric_limits<float>::infinity(),
+                                       std::bit_cast<float>(0x7fc01234u) /* NaN with a payload */};
+    const std::vector<std::string> strings = {"", "-1;-1;-1;-1;-1", std::string("nul\0inside", 10),
+                                              "caf\xc3\xa9 \xe2\x82\xac", std::string(100000, 'x')};
+    auto check = [&](const Store& s) {
+        for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(s.GetInt("i" + std::to_string(i)), ints[i]);
+        for (size_t i = 0; i < floats.size(); ++i) {
+            const auto f = s.GetFloat("f" + std::to_string(i));
+            ASSERT_TRUE(f.has_value());
+            EXPECT_EQ(Bits(*f), Bits(floats[i])) << "float " << i;
+        }
+        for (size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(s.GetString("s" + std::to_string(i)), strings[i]);
+        // A key that changed type holds only its latest type.
+        EXPECT_EQ(s.GetString("changes"), "now text");
+        EXPECT_EQ(s.GetInt("changes"), std::nullopt);
+        EXPECT_EQ(s.Count(), ints.size() + floats.size() + strings.size() + 1);
+    };
+    {
+        auto s = MustOpen(path);
+        for (size_t i = 0; i < ints.size(); ++i) ASSERT_TRUE(s->SetInt("i" + std::to_string(i), ints[i]));
+        for (size_t i = 0; i < floats.size(); ++i) ASSERT_TRUE(s->SetFloat("f" + std::to_string(i), floats[i]));
+        for (size_t i = 0; i < strings.size(); ++i) ASSERT_TRUE(s->SetString("s" + std::to_string(i), strings[i]));
+        ASSERT_TRUE(s->SetInt("changes", 5));
+        ASSERT_TRUE(s->SetString("changes", "now text"));
+        check(*s);
+    }
+    auto reopened = MustOpen(path);
+    check(*reopened);
+}
+
+TEST(StoreValues, MissingKeyAndOtherTypeReadAsMissing) {
+    TempDir dir;
+    auto s = MustOpen(dir.path() / "player.db");
+    s->SetInt("int", 1);
+    s->SetFloat("float", 1.0f);
+    s->SetString("string", "1");
+
+    EXPECT_FALSE(s->HasKey("nothing"));
+    EXPECT_EQ(s->GetInt("nothing"), std::nullopt);
+    EXPECT_EQ(s->GetFloat("int"), std::nullopt);
+    EXPECT_EQ(s->GetString("int"), std::nullopt);
+    EXPECT_EQ(s->GetInt("float"), std::nullopt);
+    EXPECT_EQ(s->GetString("float"), std::nullopt);
+    EXPECT_EQ(s->GetInt("string"), std::nullopt);
+    EXPECT_EQ(s->GetFloat("string"), std::nullopt);
+    EXPECT_TRUE(s->HasKey("int") && s->HasKey("float") && s->HasKey("string"));
+}
+
+TEST(StoreValues, DeletesPersist) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    {
+        auto s = MustOpen(path);
+        s->SetInt("a", 1);
+        s->SetInt("b", 2);
+        s->SetString("c", "3");
+        ASSERT_TRUE(s->DeleteKey("b"));
+        ASSERT_TRUE(s->DeleteKey("never there"));
+        EXPECT_FALSE(s->HasKey("b"));
+    }
+    {
+        auto s = MustOpen(path);
+        EXPECT_EQ(s->Count(), 2u);
+        EXPECT_EQ(s->GetInt("a"), 1);
+        EXPECT_FALSE(s->HasKey("b"));
+        ASSERT_TRUE(s->DeleteAll());
+        EXPECT_EQ(s->Count(), 0u);
+        EXPECT_FALSE(s->HasKey("c"));
+    }
+    EXPECT_EQ(MustOpen(path)->Count(), 0u);
+}
+
+// ---- a write of the stored value costs nothing -------------------------------------
+
+// Whatever SQLite commits lands in the database or its write-ahead log, so
+// both files unchanged means nothing was written.
+TEST(StoreWrites, UnchangedValueWritesNothingAndAnyRealChangeIsWritten) {
+    using Write = std::function<bool(Store&, const std::string&)>;
+    auto setInt = [](int v) -> Write { return [v](Store& s, const std::string& k) { return s.SetInt(k, v); }; };
+    auto setFloat = [](float v) -> Write { return [v](Store& s, const std::string& k) { return s.SetFloat(k, v); }; };
+    auto setString = [](std::string v) -> Write {
+        return [v](Store& s, const std::string& k) { return s.SetString(k, v); };
+    };
+    const float nan = std::bit_cast<float>(0x7fc00001u);
+    struct Case {
+        const char* name;
+        Write first, second;
+        bool writes;
+    };
+    const Case cases[] = {
+        {"same int", setInt(5), setInt(5), false},
+        {"same float", setFloat(1.5f), setFloat(1.5f), false},
+        {"same NaN", setFloat(nan), setFloat(nan), false},
+        {"same string", setString("abc"), setString("abc"), false},
+        {"same empty string", setString(""), setString(""), false},
+        {"other int", setInt(5), setInt(6), true},
+        {"zero to negative zero", setFloat(0.0f), setFloat(-0.0f), true},
+        {"other NaN payload", setFloat(nan), setFloat(std::bit_cast<float>(0x7fc00002u)), true},
+        {"int to float of same number", setInt(1), setFloat(1.0f), true},
+        {"zero to empty string", setInt(0), setString(""), true},
+        {"other string", setString("abc"), setString("abd"), true},
+    };
+
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    auto s = MustOpen(path);
+    for (int i = 0; i < 200; ++i) s->SetInt("filler" + std::to_string(i), i);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = c.name;
+        ASSERT_TRUE(c.first(*s, key));
+        const std::string before = ReadFile(path) + ReadFile(path.string() + "-wal");
+        ASSERT_TRUE(c.second(*s, key));
+        const std::string after = ReadFile(path) + ReadFile(path.string() + "-wal");
+        EXPECT_EQ(after != before, c.writes);
+    }
+    // The changed values are the ones read back, here and after reopening.
+    s.reset();
+    s = MustOpen(path);
+    EXPECT_EQ(Bits(*s->GetFloat("zero to negative zero")), Bits(-0.0f));
+    EXPECT_EQ(Bits(*s->GetFloat("other NaN payload")), 0x7fc00002u);
+    EXPECT_EQ(s->GetFloat("int to float of same number"), 1.0f);
+    EXPECT_EQ(s->GetString("zero to empty string"), "");
+}
+
+// ---- failures ------------------------------------------------------------------------
+
+TEST(StoreFailures, FailedWriteKeepsThePreviousValue) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    auto s = MustOpen(path);
+    ASSERT_TRUE(s->SetInt("money", 1));
+
+    // Another connection holding the write lock makes our write fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(s->SetInt("money", 2));
+    EXPECT_NE(s->LastError().find("money"), std::string::npos) << s->LastError();
+    EXPECT_FALSE(s->SetString("new", "x"));
+    EXPECT_EQ(s->GetInt("money"), 1);
+    EXPECT_FALSE(s->HasKey("new"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // Retrying the same value is a real write, not skipped as unchanged.
+    EXPECT_TRUE(s->SetInt("money", 2));
+    s.reset();
+    EXPECT_EQ(MustOpen(path)->GetInt("money"), 2);
+}
+
+TEST(StoreFailures, UnusableFileGivesAnErrorAndStaysUntouched) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    auto realStore = [](const fs::path& p) {
+        auto s = MustOpen(p);
+        for (int i = 0; i < 300; ++i) s->SetString("car" + std::to_string(i), std::string(200, 'a' + i % 26));
+    };
+    const Case cases[] = {
+        {"text file", [](const fs::path& p) { WriteFile(p, "GlobalMoney=100\nCurrentLevel=3\n"); },
+         "not a database"},
+        {"random bytes",
+         [](const fs::path& p) {
+             std::mt19937 rng(7);
+             std::string bytes(16384, '\0');
+             for (char& c : bytes) c = static_cast<char>(rng());
+             WriteFile(p, bytes);
+         },
+         "not a database"},
+        {"damaged pages",
+         [&](const fs::path& p) {
+             realStore(p);
+             std::string bytes = ReadFile(p);
+             for (size_t i = 4096; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+             WriteFile(p, bytes);
+         },
+         "malformed"},
+        {"newer format",
+         [&](const fs::path& p) {
+             realStore(p);
+             RawSql(p, "PRAGMA user_version = 2");
+         },
+         "newer version"},
+        {"other program's database",
+         [](const fs::path& p) { RawSql(p, "CREATE TABLE settings(name TEXT); INSERT INTO settings VALUES('x');"); },
+         "another program"},
+        {"other table under our name",
+         [](const fs::path& p) { RawSql(p, "CREATE TABLE prefs(name TEXT); PRAGMA user_version = 1;"); },
+         "no such column"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "unable to open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path path = dir.path() / "player.db";
+        c.make(path);
+        const std::string before = fs::is_regular_file(path) ? ReadFile(path) : "";
+
+        std::string error;
+        EXPECT_EQ(Store::Open(path.string(), &error), nullptr);
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (fs::is_regular_file(path)) {
+            EXPECT_TRUE(ReadFile(path) == before) << "the file was changed";
+        }
+    }
+}
+
+TEST(StoreFailures, FolderThatCannotBeCreatedGivesAnError) {
+    TempDir dir;
+    WriteFile(dir.path() / "file", "x");
+    std::string error;
+    EXPECT_EQ(Store::Open((dir.path() / "file" / "sub" / "player.db").string(), &error), nullptr);
+    EXPECT_NE(error.find("folder"), std::string::npos) << error;
+}
+
+// Rows that do not hold what their kind says (an edited file) read as missing,
+// leave the rest readable, and are not thrown away on open.
+TEST(StoreFailures, UnreadableRowsReadAsMissingAndAreKept) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    MustOpen(path)->SetInt("good", 7);
+    RawSql(path,
+           "INSERT INTO prefs VALUES('unknown kind', 9, 1);"
+           "INSERT INTO prefs VALUES('int as text', 0, 'x');"
+           "INSERT INTO prefs VALUES('int too big', 0, 1099511627776);"
+           "INSERT INTO prefs VALUES('float as real', 1, 1.5);"
+           "INSERT INTO prefs VALUES('string as int', 2, 5);");
+    const char* broken[] = {"unknown kind", "int as text", "int too big", "float as real", "string as int"};
+    {
+        auto s = MustOpen(path);
+        EXPECT_EQ(s->GetInt("good"), 7);
+        EXPECT_EQ(s->Count(), 1u);
+        for (const char* key : broken) {
+            SCOPED_TRACE(key);
+            EXPECT_FALSE(s->HasKey(key));
+            EXPECT_EQ(s->GetInt(key), std::nullopt);
+            EXPECT_EQ(s->GetFloat(key), std::nullopt);
+            EXPECT_EQ(s->GetString(key), std::nullopt);
+        }
+    }
+    EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "6");
+
+    auto s = MustOpen(path);
+    ASSERT_TRUE(s->SetInt("int as text", 3));  // overwriting makes it readable
+    ASSERT_TRUE(s->DeleteKey("unknown kind"));
+    EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "5");
+    ASSERT_TRUE(s->DeleteAll());  // clears unreadable rows too
+    EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "0");
+}
+
+// ---- crash safety ----------------------------------------------------------------------
+
+// A writer that keeps changing kKeys keys of all three types. Write n goes to
+// key n % kKeys with a value derived from n, so the store's whole content
+// after any number of writes is known.
+constexpr int kKeys = 90;
+
+std::string KeyOf(int64_t n) { return "key" + std::to_string(n % kKeys); }
+
+// Strings of up to 24 KB spread one write over several pages, widening the
+// moments at which a kill lands in the middle of a commit.
+std::string TextOf(int64_t n) {
+    return std::string(static_cast<size_t>(n % 49) * 500, char('a' + n % 26)) + std::to_string(n);
+}
+
+bool WriteStep(Store& s, int64_t n) {
+    switch (n % kKeys % 3) {
+        case 0: return s.SetInt(KeyOf(n), static_cast<int>(n * 7 + 1));
+        case 1: return s.SetFloat(KeyOf(n), static_cast<float>(n) * 0.5f + 0.25f);
+        default: return s.SetString(KeyOf(n), TextOf(n));
+    }
+}
+
+// A stored value by type: int, float bit pattern, or string.
+using Content = std::map<std::string, std::variant<int, uint32_t, std::string>>;
+
+// The content of a store that took writes 0 … last (none when last < 0).
+Content Expected(int64_t last) {
+    Content m;
+    for (int64_t n = std::max<int64_t>(0, last - kKeys + 1); n <= last; ++n) {
+        switch (n % kKeys % 3) {
+            case 0: m[KeyOf(n)] = static_cast<int>(n * 7 + 1); break;
+            case 1: m[KeyOf(n)] = Bits(static_cast<float>(n) * 0.5f + 0.25f); break;
+            default: m[KeyOf(n)] = TextOf(n); break;
+        }
+    }
+    return m;
+}
+
+Content Snapshot(const Store& s) {
+    Content m;
+    for (int k = 0; k < kKeys; ++k) {
+        const std::string key = KeyOf(k);
+        if (auto i = s.GetInt(key)) m[key] = *i;
+        if (auto f = s.GetFloat(key)) m[key] = Bits(*f);
+        if (auto t = s.GetString(key)) m[key] = *t;
+    }
+    EXPECT_EQ(s.Count(), m.size());
+    return m;
+}
+
+// The writer process: applies writes 0, 1, 2 … and reports each one through
+// `reports` once SetX has returned, i.e. once it is committed.
+[[noreturn]] void WriterMain(const fs::path& path, eng::Durability durability, int reports) {
+    auto s = Store::Open(path.string(), nullptr, durability);
+    if (!s) _exit(2);
+    for (int64_t n = 0;; ++n) {
+        if (!WriteStep(*s, n)) _exit(3);
+        if (write(reports, &n, sizeof n) != sizeof n) _exit(4);
+    }
+}
+
+// Ends the process right after its n-th write to a file through SQLite, as a
+// kill landing exactly there would. Hooks the calls SQLite's file layer
+// makes, so every write of a commit or a checkpoint can be a crash point.
+using PwriteFn = ssize_t (*)(int, const void*, size_t, off_t);
+using WriteFn = ssize_t (*)(int, const void*, size_t);
+PwriteFn gRealPwrite = nullptr;
+WriteFn gRealWrite = nullptr;
+long gWritesBeforeDeath = 0;
+
+void CountWrite() {
+    if (--gWritesBeforeDeath == 0) _exit(9);
+}
+ssize_t DyingPwrite(int fd, const void* buf, size_t n, off_t at) {
+    const ssize_t r = gRealPwrite(fd, buf, n, at);
+    CountWrite();
+    return r;
+}
+ssize_t DyingWrite(int fd, const void* buf, size_t n) {
+    const ssize_t r = gRealWrite(fd, buf, n);
+    CountWrite();
+    return r;
+}
+void DieAfterFileWrites(long n) {
+    gWritesBeforeDeath = n;
+    sqlite3_initialize();
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    gRealPwrite = reinterpret_cast<PwriteFn>(vfs->xGetSystemCall(vfs, "pwrite64"));
+    gRealWrite = reinterpret_cast<WriteFn>(vfs->xGetSystemCall(vfs, "write"));
+    vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(DyingPwrite));
+    vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(DyingWrite));
+}
+
+struct CrashRun {
+    int64_t lastReported = -1;  // -1: no write was reported
+    int status = 0;
+};
+
+// Runs a writer until it dies after `fileWrites` file writes, or, when that
+// is 0, until it has reported `killAfter` and then `extraMicros` more, when
+// it gets SIGKILL.
+CrashRun RunWriter(const fs::path& path, eng::Durability durability, long fileWrites, int64_t killAfter,
+                   int extraMicros) {
+    CrashRun run;
+    int fds[2];
+    if (pipe(fds) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (fileWrites > 0) DieAfterFileWrites(fileWrites);
+        WriterMain(path, durability, fds[1]);
+    }
+    close(fds[1]);
+    int64_t n;
+    if (fileWrites == 0) {
+        while (run.lastReported < killAfter && read(fds[0], &n, sizeof n) == sizeof n) run.lastReported = n;
+        usleep(static_cast<useconds_t>(extraMicros));
+        kill(pid, SIGKILL);
+    }
+    while (read(fds[0], &n, sizeof n) == sizeof n) run.lastReported = n;  // up to its death
+    close(fds[0]);
+    waitpid(pid, &run.status, 0);
+    return run;
+}
+
+// The store must open, pass SQLite's own consistency check, and hold exactly
+// what the writer had reported, or that plus the one write in flight when it
+// died.
+void ExpectRecovered(const fs::path& path, int64_t last) {
+    std::string error;
+    auto s = Store::Open(path.string(), &error);
+    ASSERT_NE(s, nullptr) << error;
+    EXPECT_EQ(RawQuery(path, "PRAGMA integrity_check"), "ok");
+    const auto got = Snapshot(*s);
+    EXPECT_TRUE(got == Expected(last) || got == Expected(last + 1));
+    EXPECT_TRUE(s->SetInt("after crash", 1));  // and take writes again
+}
+
+TEST(StoreCrashSafety, KilledWriterLosesAtMostTheWriteInFlight) {
+    std::mt19937 rng(12345);
+    for (int round = 0; round < 8; ++round) {
+        const auto durability = round % 4 == 3 ? eng::Durability::kPowerLoss : eng::Durability::kAppCrash;
+        const int64_t killAfter = 50 + 293 * round;
+        TempDir dir;
+        const fs::path path = dir.path() / "player.db";
+        const CrashRun run = RunWriter(path, durability, 0, killAfter, static_cast<int>(rng() % 3000));
+        SCOPED_TRACE("killed after write " + std::to_string(run.lastReported));
+        ASSERT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << "status " << run.status;
+        ASSERT_GE(run.lastReported, killAfter);
+        ExpectRecovered(path, run.lastReported);
+    }
+}
+
+// The same guarantee with the crash placed after each file write in turn:
+// every write of the first commits, then a sample reaching through several
+// checkpoints of the log into the database.
+TEST(StoreCrashSafety, CrashAfterAnyFileWriteLosesAtMostTheWriteInFlight) {
+    std::vector<long> crashPoints;
+    for (long n = 1; n <= 60; ++n) crashPoints.push_back(n);
+    for (long n = 61; n <= 4000; n += 71) crashPoints.push_back(n);
+    for (const long n : crashPoints) {
+        TempDir dir;
+        const fs::path path = dir.path() / "player.db";
+        const CrashRun run = RunWriter(path, eng::Durability::kAppCrash, n, 0, 0);
+        SCOPED_TRACE("died after file write " + std::to_string(n) + ", write " + std::to_string(run.lastReported));
+        ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 9) << "status " << run.status;
+        ExpectRecovered(path, run.lastReported);
+        if (HasFailure()) break;
+    }
+}
+
+// ---- where the store lives ---------------------------------------------------------------
+
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) old_ = v;
+    }
+    ~EnvGuard() { Set(old_); }
+    void Set(const std::optional<std::string>& v) const {
+        if (v) setenv(name_, v->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(StoreLocation, DataDirFollowsXdgRules) {
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", "/data/xdg/showroom-rush"},
+        {"/data/xdg/", "/home/p", "/data/xdg/showroom-rush"},
+        {std::nullopt, "/home/p", "/home/p/.local/share/showroom-rush"},
+        {"", "/home/p", "/home/p/.local/share/showroom-rush"},
+        {"relative/xdg", "/home/p", "/home/p/.local/share/showroom-rush"},
+    };
+    EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+    for (const Case& c : cases) {
+        xdg.Set(c.xdg);
+        home.Set(c.home);
+        EXPECT_EQ(eng::DefaultDataDir(), c.expected) << c.xdg.value_or("(unset)");
+    }
+    EXPECT_EQ(eng::StorePathIn("/data/xdg/showroom-rush"), "/data/xdg/showroom-rush/player.db");
+}
+
+}  // namespace
