@@ -1,0 +1,231 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+
+namespace eng {
+
+namespace {
+
+bool Finished(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
+
+bool ValidKey(Key k) { return k < Key::Count; }
+
+}  // namespace
+
+// ---- injection ---------------------------------------------------------------
+
+void InputService::TouchDown(Vector2 position, int fingerId) {
+    queue_.push_back({EventKind::Down, fingerId, position});
+}
+
+void InputService::TouchMove(Vector2 position, int fingerId) {
+    queue_.push_back({EventKind::Move, fingerId, position});
+}
+
+void InputService::TouchUp(int fingerId) { queue_.push_back({EventKind::Up, fingerId, {}}); }
+
+void InputService::CancelTouches() { queue_.push_back({EventKind::Cancel, 0, {}}); }
+
+void InputService::KeyDown(Key key) {
+    if (!ValidKey(key)) {
+        log::Warning("Input: key " + std::to_string(static_cast<int>(key)) + " ignored (not a known key)");
+        return;
+    }
+    queue_.push_back({EventKind::Key, 0, {}, key});
+}
+
+void InputService::Reset() {
+    queue_.clear();
+    touches_.clear();
+    movedThisFrame_.clear();
+    std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+}
+
+// ---- frame ---------------------------------------------------------------------
+
+Touch* InputService::Find(int finger) {
+    for (Touch& t : touches_)
+        if (t.fingerId == finger) return &t;
+    return nullptr;
+}
+
+bool InputService::Apply(const Event& e) {
+    switch (e.kind) {
+        case EventKind::Down: {
+            Touch* t = Find(e.finger);
+            if (t && Finished(t->phase)) return false;  // it lifts this frame; down again next
+            if (t) {
+                // Already down (a lost up): read it as a move.
+                return Apply({EventKind::Move, e.finger, e.position});
+            }
+            Touch n;
+            n.fingerId = e.finger;
+            n.position = e.position;
+            n.phase = TouchPhase::Began;
+            touches_.push_back(n);
+            movedThisFrame_.push_back(false);
+            return true;
+        }
+        case EventKind::Move: {
+            Touch* t = Find(e.finger);
+            if (!t) {
+                pointer_ = e.position;  // hovering
+                return true;
+            }
+            if (t->phase == TouchPhase::Began || Finished(t->phase)) return false;
+            t->deltaPosition += e.position - t->position;
+            t->position = e.position;
+            movedThisFrame_[static_cast<size_t>(t - touches_.data())] = true;
+            return true;
+        }
+        case EventKind::Up: {
+            Touch* t = Find(e.finger);
+            if (!t || Finished(t->phase)) return true;  // not down: nothing to lift
+            // A finger that went down or moved this frame shows that first.
+            if (t->phase == TouchPhase::Began || movedThisFrame_[static_cast<size_t>(t - touches_.data())])
+                return false;
+            t->phase = TouchPhase::Ended;
+            return true;
+        }
+        case EventKind::Cancel:
+            for (const Touch& t : touches_)
+                if (t.phase == TouchPhase::Began) return false;
+            for (Touch& t : touches_)
+                if (!Finished(t.phase)) t.phase = TouchPhase::Canceled;
+            return true;
+        case EventKind::Key:
+            keysDown_[static_cast<int>(e.key)] = true;
+            return true;
+    }
+    return true;
+}
+
+void InputService::OnInput() {
+    // Fingers that lifted last frame are gone; the others start the frame
+    // resting and age by the frame's time.
+    std::erase_if(touches_, [](const Touch& t) { return Finished(t.phase); });
+    const float dt = world_.time().unscaledDeltaTime;
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+        t.time += dt;
+    }
+    movedThisFrame_.assign(touches_.size(), false);
+    std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+
+    size_t applied = 0;
+    while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
+
+    for (size_t i = 0; i < touches_.size(); ++i) {
+        Touch& t = touches_[i];
+        if (t.phase == TouchPhase::Stationary && movedThisFrame_[i] && !(t.deltaPosition == Vector2{}))
+            t.phase = TouchPhase::Moved;
+    }
+    // The pointer stays where the first finger was last seen.
+    if (!touches_.empty()) pointer_ = touches_.front().position;
+}
+
+// ---- queries ---------------------------------------------------------------------
+
+Touch InputService::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount()) return Touch{};
+    return touches_[static_cast<size_t>(index)];
+}
+
+Vector2 InputService::mousePosition() const { return touches_.empty() ? pointer_ : touches_.front().position; }
+
+bool InputService::GetMouseButton(int button) const {
+    return button == 0 && !touches_.empty() && !Finished(touches_.front().phase);
+}
+
+bool InputService::GetMouseButtonDown(int button) const {
+    return button == 0 && !touches_.empty() && touches_.front().phase == TouchPhase::Began;
+}
+
+bool InputService::GetMouseButtonUp(int button) const {
+    return button == 0 && !touches_.empty() && Finished(touches_.front().phase);
+}
+
+bool InputService::GetKeyDown(Key key) const { return ValidKey(key) && keysDown_[static_cast<int>(key)]; }
+
+void InstallInput(World& world) {
+    if (!world.GetService<InputService>()) world.AddService<InputService>(world);
+}
+
+// ---- facades ---------------------------------------------------------------------
+
+InputService* Input::service() {
+    World* w = World::current();
+    return w ? w->GetService<InputService>() : nullptr;
+}
+
+namespace {
+
+InputService* ForInjection() {
+    InputService* s = Input::service();
+    if (!s) log::Warning("Input: no input service in the current world; event dropped");
+    return s;
+}
+
+}  // namespace
+
+int Input::touchCount() { auto* s = service(); return s ? s->touchCount() : 0; }
+Touch Input::GetTouch(int index) { auto* s = service(); return s ? s->GetTouch(index) : Touch{}; }
+Vector2 Input::mousePosition() { auto* s = service(); return s ? s->mousePosition() : Vector2{}; }
+bool Input::GetMouseButton(int b) { auto* s = service(); return s && s->GetMouseButton(b); }
+bool Input::GetMouseButtonDown(int b) { auto* s = service(); return s && s->GetMouseButtonDown(b); }
+bool Input::GetMouseButtonUp(int b) { auto* s = service(); return s && s->GetMouseButtonUp(b); }
+bool Input::GetKeyDown(Key k) { auto* s = service(); return s && s->GetKeyDown(k); }
+
+void Input::TouchDown(Vector2 p, int f) { if (auto* s = ForInjection()) s->TouchDown(p, f); }
+void Input::TouchMove(Vector2 p, int f) { if (auto* s = ForInjection()) s->TouchMove(p, f); }
+void Input::TouchUp(int f) { if (auto* s = ForInjection()) s->TouchUp(f); }
+void Input::CancelTouches() { if (auto* s = ForInjection()) s->CancelTouches(); }
+void Input::KeyDown(Key k) { if (auto* s = ForInjection()) s->KeyDown(k); }
+
+ScreenInfo Screen::info(const World& world) {
+    auto* s = world.GetService<InputService>();
+    return s ? s->screen() : ScreenInfo{};
+}
+
+int Screen::width() { auto* s = Input::service(); return s ? s->screen().width : ScreenInfo{}.width; }
+int Screen::height() { auto* s = Input::service(); return s ? s->screen().height : ScreenInfo{}.height; }
+float Screen::dpi() { auto* s = Input::service(); return s ? s->screen().dpi : ScreenInfo{}.dpi; }
+
+void Screen::SetSize(int width, int height) {
+    auto* s = Input::service();
+    if (!s) {
+        log::Warning("Screen: no input service in the current world; size not set");
+        return;
+    }
+    if (width <= 0 || height <= 0) {
+        log::Warning("Screen: size " + std::to_string(width) + " x " + std::to_string(height) +
+                     " refused; keeping " + std::to_string(s->screen().width) + " x " +
+                     std::to_string(s->screen().height));
+        return;
+    }
+    s->screen().width = width;
+    s->screen().height = height;
+}
+
+void Screen::SetDpi(float dpi) {
+    auto* s = Input::service();
+    if (!s) {
+        log::Warning("Screen: no input service in the current world; dpi not set");
+        return;
+    }
+    s->screen().dpi = std::isfinite(dpi) && dpi > 0 ? dpi : 0.0f;
+}
+
+float Screen::DpiForWindowHeight(int windowHeightPixels) {
+    constexpr float kReferenceDpi = 400.0f;
+    constexpr float kReferenceHeight = 1920.0f;
+    return windowHeightPixels > 0 ? kReferenceDpi * static_cast<float>(windowHeightPixels) / kReferenceHeight : 0.0f;
+}
+
+}  // namespace eng
