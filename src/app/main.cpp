@@ -7,6 +7,9 @@
 #include "app/options.h"
 #include "app/registration.h"
 #include "platform/application.h"
+#include "platform/event_log.h"
+#include "platform/sdk_config.h"
+#include "platform/services.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/log.h"
 #include "platform/world.h"
@@ -41,8 +44,22 @@ int main(int argc, char** argv) {
         options.app.frames = 120;
     }
 
+    // The event log outlives the application, so events sent from
+    // OnApplicationQuit are still written.
+    eng::EventLog events;
+    if (!options.eventsFile.empty()) {
+        std::string error;
+        if (!events.Open(options.eventsFile, &error)) eng::log::Error(error);
+    }
+    std::string sdkError;
+    eng::SdkConfig sdk = eng::SdkConfig::Load(options.sdkConfig, &sdkError);
+    if (!sdkError.empty()) eng::log::Error(sdkError);
+
     RegisterAllComponents();
     eng::InstallQuitSignals();
     eng::Application app(options.app, std::move(backend));
-    return app.Run([](eng::World& world) { return world.LoadSceneNow(0); });
+    return app.Run([&](eng::World& world) {
+        eng::InstallEngineServices(world, sdk, &events);
+        return world.LoadSceneNow(0);
+    });
 }

@@ -1,12 +1,22 @@
 #include "app/registration.h"
 
+#include "core/game_flow_registration.h"
+#include "core/haptic_manager.h"
 #include "core/main_scene_loader.h"
+#include "core/sound_manager.h"
 #include "platform/registry.h"
+#include "platform/services.h"
+#include "runner/input_handler.h"
 
 void RegisterAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
+    eng::RegisterEngineComponents();
     auto& r = eng::Registry::instance();
     r.Register<MainSceneLoader>("MainSceneLoader");
+    eng::RegisterGameFlowComponents();
+    r.Register<SoundManager>("SoundManager");
+    r.Register<HapticManager>("HapticManager");
+    r.Register<Utilities::InputHandler>("InputHandler");
 }

@@ -56,6 +56,10 @@ int Application::Run(const std::function<bool(World&)>& setUp) {
     while (true) {
         backend_->PumpEvents(world);
         if (QuitSignalled()) world.RequestQuit();
+        if (world.sceneLoadFailed()) {
+            exitCode = 1;  // a scene that cannot load leaves nothing to play
+            break;
+        }
         if (world.quitRequested()) break;
 
         float dt = config_.fixedDt;

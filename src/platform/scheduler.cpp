@@ -49,7 +49,8 @@ void Scheduler::Defer(const Object* owner, float delay, std::function<void()> fn
 }
 
 void Scheduler::NextFrame(const Object* owner, std::function<void()> fn) {
-    Defer(owner, 1e-9f, std::move(fn), true);
+    Defer(owner, 0, std::move(fn), true);
+    deferred_.back().nextFrame = true;
 }
 
 void Scheduler::CancelInvoke(const Component& owner) {
@@ -85,6 +86,7 @@ void Scheduler::RunDeferred() {
         if (d.cancelled) continue;
         Object* owner = d.owner.GetObject();
         if (!owner && d.hasOwner) { d.cancelled = true; continue; }
+        if (d.nextFrame && d.createdFrame == time_.frameCount) continue;
         if (d.createdFrame != time_.frameCount)
             d.elapsed += d.realtime ? time_.unscaledDeltaTime : time_.deltaTime;
         if (d.elapsed + kStepTolerance < d.delay) continue;

@@ -58,6 +58,7 @@ private:
         uint64_t createdFrame = 0;
         bool realtime = false;
         bool hasOwner = false;
+        bool nextFrame = false;  // never in the frame it was made in
         bool cancelled = false;
     };
     struct Running {

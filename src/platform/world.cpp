@@ -200,6 +200,8 @@ void World::RunPendingStarts() {
 
 void World::MergeAdded() {
     if (added_.empty()) return;
+    // Destruction outside a frame leaves holes; the ordered insert needs none.
+    std::erase(live_, static_cast<Component*>(nullptr));
     for (Component* c : added_) {
         auto key = [](const Component* x) {
             return std::pair<int, uint64_t>(x->info_ ? x->info_->executionOrder : 0, x->sequence_);
@@ -209,6 +211,17 @@ void World::MergeAdded() {
         live_.insert(pos, c);
     }
     added_.clear();
+}
+
+// A snapshot of every component, safe to take in the middle of a phase
+// (pausing for an ad can happen inside an Update).
+std::vector<Ref<Component>> World::LiveComponents() const {
+    std::vector<Ref<Component>> out;
+    out.reserve(live_.size() + added_.size());
+    for (Component* c : live_)
+        if (c) out.emplace_back(c);
+    for (Component* c : added_) out.emplace_back(c);
+    return out;
 }
 
 template <class F>
@@ -284,7 +297,6 @@ bool World::LoadSceneNow(int buildIndex) {
     }
     for (auto* root : roots())
         if (!root->persistent_) DestroyNow(root);
-    std::erase(live_, static_cast<Component*>(nullptr));
     activeScene_ = buildIndex;
     std::string error;
     if (!SceneLoader::LoadScene(*this, buildScenes_[static_cast<size_t>(buildIndex)], &error)) {
@@ -336,7 +348,7 @@ void World::Step(float unscaledDt) {
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;
-        LoadSceneNow(index);
+        if (!LoadSceneNow(index)) sceneLoadFailed_ = true;
     }
 }
 
@@ -347,8 +359,7 @@ void World::SetPaused(PauseReason reason, bool on) {
     bool after = paused();
     if (before == after) return;
     for (auto& s : services_) s->OnPause(after);
-    MergeAdded();
-    std::vector<Ref<Component>> refs(live_.begin(), live_.end());
+    std::vector<Ref<Component>> refs = LiveComponents();
     for (auto& r : refs)
         if (Component* c = r.get()) c->OnApplicationPause(after);
 }
@@ -356,8 +367,7 @@ void World::SetPaused(PauseReason reason, bool on) {
 void World::Quit() {
     if (quitDelivered_) return;
     quitDelivered_ = true;
-    MergeAdded();
-    std::vector<Ref<Component>> refs(live_.begin(), live_.end());
+    std::vector<Ref<Component>> refs = LiveComponents();
     for (auto& r : refs)
         if (Component* c = r.get(); c && c->awoken_) c->OnApplicationQuit();
     for (auto& s : services_) s->OnQuit();

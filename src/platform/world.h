@@ -102,6 +102,8 @@ public:
     void LoadScene(int buildIndex) { pendingScene_ = buildIndex; }
     void LoadSceneAsync(int buildIndex) { LoadScene(buildIndex); }
     int activeSceneIndex() const { return activeScene_; }
+    // A scene load queued by LoadScene failed (the error was logged).
+    bool sceneLoadFailed() const { return sceneLoadFailed_; }
 
     // ---- frame ----------------------------------------------------------------
     // Runs one frame of the given real length.
@@ -142,6 +144,7 @@ public:
 private:
     void RunPendingStarts();
     void MergeAdded();
+    std::vector<Ref<Component>> LiveComponents() const;
     template <class F>
     void ForEachLive(F&& f);
     void DestroyNow(GameObject* obj);
@@ -171,6 +174,7 @@ private:
     double fixedAccumulator_ = 0;
     unsigned pauseMask_ = 0;
     bool quitRequested_ = false;
+    bool sceneLoadFailed_ = false;
     bool quitDelivered_ = false;
     bool tearingDown_ = false;
 };
