@@ -1,0 +1,5 @@
+#include "ads_analytics/ad_manager.h"
+
+void AdManager::ShowInterAd(const std::string& /*placement*/) {}
+
+void AdManager::ShowInterAdOnNoThanks() {}

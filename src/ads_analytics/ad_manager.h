@@ -1,0 +1,17 @@
+#pragma once
+// The mediation SDK's ad placements. The interstitial rules (level gate,
+// timers, day intervals) arrive with the ad placements; until then a request
+// shows nothing.
+#include <string>
+
+#include "platform/object.h"
+
+class AdManager : public eng::Component {
+public:
+    bool isInShowroom = false;  // the player walks the showroom
+
+    // An interstitial for the placement, when its rules allow one.
+    void ShowInterAd(const std::string& placement);
+    // The interstitial after the bonus offer was declined.
+    void ShowInterAdOnNoThanks();
+};

@@ -1,0 +1,3 @@
+#include "customization/upgrade_controller.h"
+
+void UpgradeController::InitializeButtons(bool /*fromUpgrade*/) {}

@@ -1,0 +1,11 @@
+#pragma once
+// The value and resale upgrades of the start screen. The buttons, their
+// prices and the upgrade steps arrive with the upgrades; the game flow
+// already calls InitializeButtons on every level load.
+#include "platform/object.h"
+
+class UpgradeController : public eng::Component {
+public:
+    // Recomputes the upgrade prices and refreshes both buttons.
+    void InitializeButtons(bool fromUpgrade);
+};

@@ -1,0 +1,3 @@
+#include "showroom/showroom_controller.h"
+
+void ShowroomController::CheckPodiumStatus() {}

@@ -1,0 +1,50 @@
+#pragma once
+// The owner of the game's screen canvases. For now it holds the start-screen
+// pieces the game flow and the economy touch (money and net-worth texts,
+// level text, upgrade canvas, exit panel, settings panel) and sets the
+// first-level look on start; the level-end, showroom and race views arrive with the UI.
+#include <string>
+
+#include "platform/fields.h"
+#include "platform/object.h"
+#include "platform/ui.h"
+
+class UIManager : public eng::Component {
+public:
+    eng::Ref<eng::Text> levelText;               // "关卡 " + level number
+    eng::Ref<eng::GameObject> levelTextBG;
+    eng::Ref<eng::CanvasGroup> upgradeCanvas;    // the start screen's upgrade buttons
+    eng::Ref<eng::Button> showroomButton;
+    eng::Ref<eng::CanvasGroup> moneyCanvas;
+    eng::Ref<eng::Text> moneyText;
+    eng::Ref<eng::CanvasGroup> networthCanvas;
+    eng::Ref<eng::Text> networthText;
+    eng::Ref<eng::GameObject> gloveSkinButton;
+    eng::Ref<eng::Button> settingsButton;
+    eng::Ref<eng::GameObject> settingsCanvas;    // the settings panel
+    eng::Ref<eng::GameObject> loadingPanel;      // covers the screen until start
+    eng::Ref<eng::GameObject> ExitPanel;         // the quit dialog
+    eng::Ref<eng::Button> MoneyDoubledButton;    // start the run with doubled worth
+
+    void Start() override;
+
+    // Money text refreshed; money and net-worth canvases shown or hidden.
+    void ActivateMoneyCanvas(bool isActive);
+    // Level text "关卡 " + (looping counter + 1), with its background.
+    void EnableAndSetLevelText();
+    void DisableLevelText();
+    // The start-screen hint comes back with the level text.
+    void EnableTutorialItem();
+    void DisableUpgradeCanvas();
+    // Hides the level-end panels before a level loads.
+    void DisableAllPanels();
+    void StartBlackOut();
+    // Quit dialog (the back key when the channel has no exit dialog).
+    void ShowExitPanel();
+    // The very first level shows only the road: money, showroom, settings,
+    // doubled-worth, glove and upgrade elements are hidden.
+    void HideUIInFirstLevel();
+
+    void VisitFields(eng::FieldVisitor& v) override;
+    static void Declare(eng::ComponentType<UIManager>& t);
+};
