@@ -32,7 +32,7 @@ test-sanitize:
 	@$(call CONFIGURE,sanitize)
 	@cmake --build build-sanitize -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -LE normal-only
+		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -E '^Screenshot\.'
 
 bench: deps
 	@$(call CONFIGURE,bench)
