@@ -32,8 +32,8 @@ public:
     void OpenExitDialog() override {}
     bool IsMoreGamesSupported() const override { return false; }
     void OpenMoreGames() override {}
-    void Vibrate() override {}
-    void Vibrate(int64_t) override {}
+    bool Vibrate() override { return false; }
+    bool Vibrate(int64_t) override { return false; }
     void ShowToast(std::string_view) override {}
     void ExitApplication() override {}
     void ReportEvent(std::string_view) override {}

@@ -95,8 +95,11 @@ public:
     virtual void OpenMoreGames() = 0;
 
     // ---- tool ----------------------------------------------------------------------
-    virtual void Vibrate() = 0;  // the device's default pattern
-    virtual void Vibrate(int64_t milliseconds) = 0;
+    // The device's default pattern, or a buzz of that length. False when
+    // the SDK could not vibrate the device (callers may fall back to the
+    // engine's haptics).
+    virtual bool Vibrate() = 0;
+    virtual bool Vibrate(int64_t milliseconds) = 0;
     virtual void ShowToast(std::string_view text) = 0;
     virtual void ExitApplication() = 0;
 
@@ -123,7 +126,8 @@ public:
 // - Switches and server values answer after their configured delays (real
 //   time), "garbageAnswers" turning every answer into unreadable text.
 // - Dialogs, pages, toasts and vibrations are recorded for tests and the
-//   desktop overlay. A confirmed exit dialog and ExitApplication ask the
+//   desktop overlay; with `vibrateFails` every vibration fails (and is not
+//   recorded). A confirmed exit dialog and ExitApplication ask the
 //   world to quit.
 // - Every event report goes to the event log (sink "channel") and every ad
 //   request with its position and result (sink "ad": "open_ad",
@@ -156,8 +160,8 @@ public:
     bool IsMoreGamesSupported() const override { return config_.moreGames; }
     void OpenMoreGames() override { Page("more_games"); }
 
-    void Vibrate() override { Vibrate(0); }
-    void Vibrate(int64_t milliseconds) override;
+    bool Vibrate() override { return Vibrate(0); }
+    bool Vibrate(int64_t milliseconds) override;
     void ShowToast(std::string_view text) override;
     void ExitApplication() override { world_.RequestQuit(); }
 

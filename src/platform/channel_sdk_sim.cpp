@@ -204,7 +204,11 @@ void SimChannelSdk::OpenExitDialog() {
     if (config_.exitConfirms) Schedule(nullptr, 0, [this] { world_.RequestQuit(); });
 }
 
-void SimChannelSdk::Vibrate(int64_t milliseconds) { Keep(vibrations_, std::max<int64_t>(0, milliseconds)); }
+bool SimChannelSdk::Vibrate(int64_t milliseconds) {
+    if (config_.vibrateFails) return false;
+    Keep(vibrations_, std::max<int64_t>(0, milliseconds));
+    return true;
+}
 
 void SimChannelSdk::ShowToast(std::string_view text) { Keep(toasts_, Toast{std::string(text), Now()}); }
 

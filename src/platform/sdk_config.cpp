@@ -307,7 +307,7 @@ void ReadChannel(const Reader& rd, const json& j, ChannelSdkConfig& c) {
     if (!rd.IsObject(j, path)) return;
     rd.CheckKeys(j, path, {"name", "network", "network_up_after", "ads", "switches", "switch_delay", "server",
                            "server_delay", "server_arrives", "garbage_answers", "identity", "exit_dialog",
-                           "exit_confirms", "more_games"});
+                           "exit_confirms", "more_games", "vibrate_fails"});
     rd.String(j, path, "name", c.name);
     rd.Bool(j, path, "network", c.network);
     rd.Seconds(j, path, "network_up_after", c.networkUpAfter, 0);
@@ -322,6 +322,7 @@ void ReadChannel(const Reader& rd, const json& j, ChannelSdkConfig& c) {
     rd.Bool(j, path, "exit_dialog", c.exitDialog);
     rd.Bool(j, path, "exit_confirms", c.exitConfirms);
     rd.Bool(j, path, "more_games", c.moreGames);
+    rd.Bool(j, path, "vibrate_fails", c.vibrateFails);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ struct ChannelSdkConfig {
     bool exitDialog = false;    // the SDK has its own exit dialog
     bool exitConfirms = false;  // ... and the simulated player confirms it (the game quits)
     bool moreGames = false;     // the SDK supports a more-games button
+    bool vibrateFails = false;  // every vibrate request fails
 };
 
 struct SdkConfig {

@@ -1,0 +1,15 @@
+#include "channel/channel_registration_c2.h"
+
+#include "channel/ad_hutui.h"
+#include "channel/ad_load_msg.h"
+#include "platform/registry.h"
+
+namespace eng {
+
+void RegisterChannelAdComponents() {
+    auto& r = Registry::instance();
+    r.Register<AdHutui>("AdHutui");
+    r.Register<AdLoadMsg>("AdLoadMsg");
+}
+
+}  // namespace eng
