@@ -8,4 +8,7 @@ class UpgradeController : public eng::Component {
 public:
     // Recomputes the upgrade prices and refreshes both buttons.
     void InitializeButtons(bool fromUpgrade);
+    // Sets the live player's starting worth from the value upgrade (nothing
+    // until the upgrades arrive: the run starts at 0).
+    void UpdatePlayer();
 };

@@ -1,15 +1,28 @@
 #pragma once
 // The showroom roster of kept cars. For now only what the game flow touches:
-// the close-up camera and the slot re-check on every level load.
+// the close-up camera and the slot re-check on every level load, and the
+// paint lists the runner's gates read (a colour number: 0 to 5 a plain
+// colour of colorList, 6 and above a coating numbered after them).
+#include <string>
+#include <vector>
+
 #include "platform/fields.h"
 #include "platform/object.h"
 
 class ShowroomController : public eng::Component {
 public:
     eng::Ref<eng::GameObject> showroomCamera;  // the close-up camera of a showroom car
+    std::vector<eng::Color> colorList;              // plain paint colours (six expected)
+    std::vector<std::string> coatingSpriteList;     // coating pictures shown on coating gates
+    std::vector<eng::Color> coatingParticleColors;  // one per coating, for the runner's paint particles
 
     // Re-evaluates which podium slots are open.
     void CheckPodiumStatus();
 
-    void VisitFields(eng::FieldVisitor& v) override { eng::Field(v, "showroomCamera", showroomCamera); }
+    void VisitFields(eng::FieldVisitor& v) override {
+        eng::Field(v, "showroomCamera", showroomCamera);
+        eng::Field(v, "colorList", colorList);
+        eng::Field(v, "coatingSpriteList", coatingSpriteList);
+        eng::Field(v, "coatingParticleColors", coatingParticleColors);
+    }
 };

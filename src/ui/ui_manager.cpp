@@ -71,6 +71,17 @@ void UIManager::EnableTutorialItem() { EnableAndSetLevelText(); }
 
 void UIManager::DisableUpgradeCanvas() { SetShown(upgradeCanvas.get(), false); }
 
+void UIManager::FadeOutUpgradeButtons() {
+    SetObjectActive(MoneyDoubledButton, false);
+    SetObjectActive(showroomButton, false);
+    SetObjectActive(settingsButton, false);
+    if (eng::CanvasGroup* g = upgradeCanvas.get()) {
+        eng::UITween::Fade(*g, 0, 0.5f);
+        g->SetInteractable(false);
+    }
+    SetObjectActive(gloveSkinButton.get(), false);
+}
+
 void UIManager::DisableAllPanels() {}
 
 void UIManager::StartBlackOut() {}
@@ -112,5 +123,6 @@ void UIManager::Declare(eng::ComponentType<UIManager>& t) {
         .Op("DisableLevelText", &UIManager::DisableLevelText)
         .Op("EnableTutorialItem", &UIManager::EnableTutorialItem)
         .Op("DisableUpgradeCanvas", &UIManager::DisableUpgradeCanvas)
+        .Op("FadeOutUpgradeButtons", &UIManager::FadeOutUpgradeButtons)
         .Op("ShowExitPanel", &UIManager::ShowExitPanel);
 }

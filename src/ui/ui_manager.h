@@ -26,6 +26,9 @@ public:
     eng::Ref<eng::GameObject> ExitPanel;         // the quit dialog
     eng::Ref<eng::Button> MoneyDoubledButton;    // start the run with doubled worth
 
+    // The showroom visit timer runs; while set, touches do not start a run.
+    bool showroomTimeStarted = false;
+
     void Start() override;
 
     // Money text refreshed; money and net-worth canvases shown or hidden.
@@ -36,6 +39,9 @@ public:
     // The start-screen hint comes back with the level text.
     void EnableTutorialItem();
     void DisableUpgradeCanvas();
+    // The run started: the money-doubled, showroom, settings and glove
+    // buttons go, the upgrade canvas fades out over 0.5 s.
+    void FadeOutUpgradeButtons();
     // Hides the level-end panels before a level loads.
     void DisableAllPanels();
     void StartBlackOut();
