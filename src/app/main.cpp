@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/options.h"
+#include "ads_analytics/quil_console_controller.h"
 #include "app/registration.h"
 #include "platform/application.h"
 #include "platform/event_log.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     Options options;
     if (int code = ParseOptions(argc, argv, &options); code >= 0) return code;
     eng::log::SetVerbose(options.verbose);
+    // Debug shortcuts (such as doubling a gate pair) only in a development run.
+    QuilConsoleController::SetDevelopmentRun(options.app.dev);
 
     if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
     std::unique_ptr<eng::Backend> backend;

@@ -1,12 +1,17 @@
 #include "app/registration.h"
 
+#include "channel/channel_registration_c1.h"
+#include "channel/channel_registration_c2.h"
 #include "core/game_flow_registration.h"
 #include "core/haptic_manager.h"
 #include "core/main_scene_loader.h"
 #include "core/sound_manager.h"
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "runner/avatar_registration.h"
 #include "runner/input_handler.h"
+#include "runner/level_registration.h"
+#include "runner/player_registration.h"
 
 void RegisterAllComponents() {
     static bool done = false;
@@ -19,4 +24,9 @@ void RegisterAllComponents() {
     r.Register<SoundManager>("SoundManager");
     r.Register<HapticManager>("HapticManager");
     r.Register<Utilities::InputHandler>("InputHandler");
+    eng::RegisterLevelComponents();
+    eng::RegisterAvatarComponents();
+    eng::RegisterPlayerComponents();
+    eng::RegisterChannelStartupComponents();
+    eng::RegisterChannelAdComponents();
 }

@@ -7,6 +7,13 @@
 //         for (;;) { lamp->SetActive(!lamp->activeSelf()); co_await eng::WaitForSeconds{0.5f}; }
 //     }
 //     StartCoroutine(Blink());
+//
+// GCC 12 destroys the temporaries of a co_await expression twice when they
+// own memory, so a condition that captures anything owning (a shared
+// pointer, a string) is named before it is awaited:
+//
+//     eng::WaitUntil ready{[state] { return state->done; }};
+//     co_await ready;
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -40,18 +47,21 @@ public:
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
 
+        // Waits are taken by reference: GCC 12 destroys a by-value
+        // temporary of a co_await operand twice when it owns memory (a
+        // condition capturing a shared pointer).
         template <class W>
-        std::suspend_always await_transform(W w) {
-            Begin(std::move(w));
+        std::suspend_always await_transform(W&& w) {
+            Begin(w);
             return {};
         }
 
     private:
-        void Begin(WaitForSeconds w) { Set(WaitKind::Seconds, w.seconds); }
-        void Begin(WaitForSecondsRealtime w) { Set(WaitKind::Realtime, w.seconds); }
-        void Begin(WaitNextFrame) { Set(WaitKind::NextFrame, 0); }
-        void Begin(WaitFixedStep) { Set(WaitKind::FixedStep, 0); }
-        void Begin(WaitUntil w) { Set(WaitKind::Until, 0); condition = std::move(w.condition); }
+        void Begin(const WaitForSeconds& w) { Set(WaitKind::Seconds, w.seconds); }
+        void Begin(const WaitForSecondsRealtime& w) { Set(WaitKind::Realtime, w.seconds); }
+        void Begin(const WaitNextFrame&) { Set(WaitKind::NextFrame, 0); }
+        void Begin(const WaitFixedStep&) { Set(WaitKind::FixedStep, 0); }
+        void Begin(const WaitUntil& w) { Set(WaitKind::Until, 0); condition = w.condition; }
         void Set(WaitKind k, double d);
     };
     using Handle = std::coroutine_handle<promise_type>;
