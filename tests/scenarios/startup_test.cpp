@@ -13,6 +13,7 @@
 
 #include "app/registration.h"
 #include "channel/ad.h"
+#include "channel/net_serve.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/pref_store.h"
@@ -23,6 +24,7 @@
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "platform/services.h"
 #include "platform/world.h"
 #include "runner/level.h"
 #include "ui/ui_manager.h"
@@ -55,10 +57,8 @@ protected:
         ASSERT_NE(eng::CurrentStore(), nullptr) << error;
         AD::haveOpenedBanner = false;  // static state starts afresh with each process
         world_ = std::make_unique<eng::World>();
-        eng::InstallMedia(*world_);
-        eng::InstallTweens(*world_);
-        eng::InstallUI(*world_);
-        eng::InstallSdks(*world_, eng::SdkConfig{}, &log_);
+        NetServe::Reset();
+        eng::InstallEngineServices(*world_, eng::SdkConfig{}, &log_);  // as the game does
         ASSERT_TRUE(world_->LoadSceneNow(0));
         for (int i = 0; i < 5; ++i) world_->Step(1.0f / 60);
         ASSERT_EQ(world_->activeSceneIndex(), 1);
