@@ -12,6 +12,9 @@
 #include "platform/sdk_config.h"
 #include "platform/services.h"
 #include "platform/headless/headless_backend.h"
+#ifdef SR_HAVE_DESKTOP
+#include "platform/desktop/desktop_backend.h"
+#endif
 #include "platform/log.h"
 #include "platform/world.h"
 
@@ -34,10 +37,12 @@ int main(int argc, char** argv) {
 
     if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
     std::unique_ptr<eng::Backend> backend;
-    // The desktop window arrives with its own backend; until then every run
-    // is headless.
-    options.app.headless = true;
-    backend = std::make_unique<eng::HeadlessBackend>();
+#ifdef SR_HAVE_DESKTOP
+    if (!options.app.headless) backend = std::make_unique<eng::DesktopBackend>();
+#else
+    options.app.headless = true;  // built without the desktop frontend
+#endif
+    if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
     if (options.autoplayLevels > 0 && options.app.frames < 0) {

@@ -1,0 +1,524 @@
+#include "platform/desktop/scene_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/desktop/gl_math.h"
+#include "platform/desktop/shaders.h"
+#include "platform/object.h"
+#include "platform/particles.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace eng::desktop {
+
+namespace {
+
+// The light of a scene without a directional light: a warm sun from the
+// upper left, behind the usual camera.
+const glm::vec3 kDefaultSunDir = glm::normalize(glm::vec3(-0.45f, 0.85f, -0.35f));
+const glm::vec3 kDefaultSunColor{0.78f, 0.75f, 0.70f};
+// Directional lights are scaled so that intensity 1 lights like the default sun.
+constexpr float kSunScale = 0.8f;
+constexpr float kDefaultGloss = 0.25f;
+constexpr float kShadowAlpha = 0.55f;
+
+const Material& DefaultMaterial() {
+    static const Material m = [] {
+        Material d("Default");
+        d.SetColor({0.82f, 0.82f, 0.84f, 1});
+        return d;
+    }();
+    return m;
+}
+
+bool IsTransparentShader(const std::string& s) {
+    return s == "transparent" || s == "fade" || s == "sprite" || s == "additive";
+}
+
+float MaterialFloat(const Material& m, const char* name, float fallback) {
+    auto it = m.floats().find(name);
+    return it == m.floats().end() ? fallback : it->second;
+}
+
+glm::vec3 Corner(const glm::vec3& lo, const glm::vec3& hi, int i) {
+    return {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+}
+
+void PushQuad(std::vector<float>& v, const glm::vec3 c[4], const glm::vec4& col) {
+    static const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int k : order) {
+        v.insert(v.end(), {c[k].x, c[k].y, c[k].z, uv[k][0], uv[k][1], col.x, col.y, col.z, col.w});
+    }
+}
+
+}  // namespace
+
+bool CastsBlobShadow(const GameObject& g) {
+    const std::string& tag = g.tag();
+    if (tag == "Player" || tag == "Car" || tag == "ShadowCaster") return true;
+    for (const auto& c : g.components()) {
+        const std::string type = c->TypeName();
+        if (type == "Car" || type == "PlayerController" || type == "CharMovement") return true;
+    }
+    return false;
+}
+
+bool SceneRenderer::Init(GpuResources* gpu, FontCache* fonts, std::string* error) {
+    gpu_ = gpu;
+    fonts_ = fonts;
+    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
+    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!billboard_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, error)) return false;
+    static const int kNone[] = {0};
+    skyVao_.Create(kNone);
+    static const int kQuad[] = {3, 2, 4, 0};
+    quads_.Create(kQuad);
+    return true;
+}
+
+// ---- collecting the scene ---------------------------------------------------------
+
+void SceneRenderer::Visit(GameObject& g, const glm::mat4& parent, int casterIndex) {
+    const glm::mat4 m = parent * LocalMatrix(g.transform());
+    int caster = casterIndex;
+    if (caster < 0 && CastsBlobShadow(g)) {
+        caster = static_cast<int>(casters_.size());
+        casters_.push_back({m});
+    }
+    for (const auto& c : g.components()) {
+        if (!c->enabled()) continue;
+        Component* comp = c.get();
+        if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
+            const Material* mat = mr->sharedMaterial() ? mr->sharedMaterial().get() : &DefaultMaterial();
+            MeshItem item{m, mr, mat, caster};
+            (IsTransparentShader(mat->shader()) ? transparent_ : opaque_).push_back(item);
+            const GpuMesh& mesh = gpu_->Mesh(mr->mesh());
+            const glm::vec3 lo = ToGlm(mesh.boundsMin), hi = ToGlm(mesh.boundsMax);
+            if (caster >= 0) {
+                Caster& k = casters_[static_cast<size_t>(caster)];
+                const glm::mat4 toCaster = glm::inverse(k.model) * m;
+                for (int i = 0; i < 8; ++i) {
+                    glm::vec3 p = glm::vec3(toCaster * glm::vec4(Corner(lo, hi, i), 1));
+                    k.localMin = k.hasBounds ? glm::min(k.localMin, p) : p;
+                    k.localMax = k.hasBounds ? glm::max(k.localMax, p) : p;
+                    k.hasBounds = true;
+                }
+            } else if (mr->mesh() == PrimitiveMesh::Plane || mr->mesh() == PrimitiveMesh::Box) {
+                glm::vec3 wlo(1e30f), whi(-1e30f);
+                for (int i = 0; i < 8; ++i) {
+                    glm::vec3 p = glm::vec3(m * glm::vec4(Corner(lo, hi, i), 1));
+                    wlo = glm::min(wlo, p);
+                    whi = glm::max(whi, p);
+                }
+                grounds_.emplace_back(wlo, whi);
+            }
+        } else if (auto* sr = dynamic_cast<SpriteRenderer*>(comp)) {
+            sprites_.push_back({m, sr});
+        } else if (auto* light = dynamic_cast<Light*>(comp)) {
+            const glm::vec3 color = Rgb(light->color()) * light->intensity();
+            if (light->type() == LightType::Directional) {
+                const glm::vec3 forward = glm::normalize(glm::vec3(m * glm::vec4(0, 0, 1, 0)));
+                if (glm::length(color) > glm::length(lights_.sunColor)) {
+                    lights_.sunDir = -forward;
+                    lights_.sunColor = color * kSunScale;
+                }
+            } else {
+                lights_.points.push_back({glm::vec3(m[3]), color, light->range()});
+            }
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(comp)) {
+            systems_.push_back(ps);
+        }
+    }
+    CollectLabel(g, m);
+    for (Transform* child : g.transform().children())
+        if (child->gameObject()->activeSelf()) Visit(*child->gameObject(), m, caster);
+}
+
+void SceneRenderer::Collect(World& world) {
+    opaque_.clear();
+    transparent_.clear();
+    sprites_.clear();
+    labels_.clear();
+    casters_.clear();
+    grounds_.clear();
+    systems_.clear();
+    lights_ = Lights{};
+    for (GameObject* root : world.roots())
+        if (root->activeSelf() && !root->destroyPending()) Visit(*root, glm::mat4(1.0f), -1);
+    if (glm::length(lights_.sunColor) <= 0) {
+        lights_.sunDir = kDefaultSunDir;
+        lights_.sunColor = kDefaultSunColor;
+    }
+}
+
+// ---- particles and shadows ------------------------------------------------------------
+
+void SceneRenderer::StepParticles(World& world) {
+    for (auto& [id, e] : emitters_) e.seenThisFrame = false;
+    const Time& t = world.time();
+    for (ParticleSystem* ps : systems_) {
+        Emitter& e = emitters_[ps->handleIndex()];
+        if (!e.sim || !(e.system == RefBase(ps))) {
+            e.system = RefBase(ps);
+            e.sim = std::make_unique<ParticleSim>(ps->handleIndex() * 2654435761u + 17u);
+        }
+        e.seenThisFrame = true;
+        const Transform& tr = ps->transform();
+        EmitterState s;
+        s.playing = ps->isPlaying();
+        s.paused = ps->isPaused() || world.paused();
+        s.playCount = ps->playCount();
+        s.clearCount = ps->clearCount();
+        s.cycleTime = ps->time();
+        s.emissionRate = ps->emissionRate();
+        s.burstCount = ps->burstCount();
+        s.maxParticles = ps->maxParticles();
+        s.startLifetime = ps->startLifetime();
+        s.startSpeed = ps->startSpeed();
+        s.startSize = ps->startSize();
+        s.startColor = ps->startColor();
+        s.position = tr.position();
+        s.up = tr.up();
+        e.sim->Step(s, ps->unscaledTime() ? t.unscaledDeltaTime : t.deltaTime);
+    }
+    // A system that is gone or was not drawn (inactive) keeps no particles.
+    std::erase_if(emitters_, [](const auto& kv) { return !kv.second.seenThisFrame || !kv.second.system.GetObject(); });
+}
+
+void SceneRenderer::BuildShadows() {
+    shadowVerts_.clear();
+    for (const Caster& k : casters_) {
+        if (!k.hasBounds) continue;
+        const glm::vec3 centreLocal = (k.localMin + k.localMax) * 0.5f;
+        const glm::vec3 centre = glm::vec3(k.model * glm::vec4(centreLocal, 1));
+        // The caster's footprint axes, flattened onto the ground.
+        glm::vec3 ax = glm::vec3(k.model * glm::vec4(1, 0, 0, 0)) * (k.localMax.x - k.localMin.x) * 0.5f;
+        glm::vec3 az = glm::vec3(k.model * glm::vec4(0, 0, 1, 0)) * (k.localMax.z - k.localMin.z) * 0.5f;
+        ax.y = 0;
+        az.y = 0;
+        float bottom = 1e30f;
+        for (int i = 0; i < 8; ++i)
+            bottom = std::min(bottom, (k.model * glm::vec4(Corner(k.localMin, k.localMax, i), 1)).y);
+        float ground = -1e30f;
+        for (const auto& [lo, hi] : grounds_)
+            if (centre.x >= lo.x && centre.x <= hi.x && centre.z >= lo.z && centre.z <= hi.z && hi.y <= bottom + 0.1f)
+                ground = std::max(ground, hi.y);
+        if (ground < -1e29f) ground = bottom;
+        const float size = std::max(glm::length(ax), glm::length(az));
+        const float height = std::max(0.0f, bottom - ground);
+        // Lifted higher, the blob grows fainter: the car held up in the
+        // hands casts a light one.
+        const float fade = 1 - std::clamp(height / std::max(size * 1.5f, 0.01f), 0.0f, 0.8f);
+        // Wider than the body, so that the soft edge shows around it.
+        ax *= 1.35f;
+        az *= 1.25f;
+        const glm::vec3 c(centre.x, ground + 0.02f, centre.z);
+        const glm::vec3 quad[4] = {c - ax - az, c + ax - az, c + ax + az, c - ax + az};
+        PushQuad(shadowVerts_, quad, {0.05f, 0.06f, 0.1f, kShadowAlpha * fade});
+    }
+}
+
+// ---- drawing -------------------------------------------------------------------------
+
+void SceneRenderer::SetFog(ShaderProgram& p, const View& view) {
+    glUniform1i(p.Uniform("uFog"), RenderSettings::fog() ? 1 : 0);
+    glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(RenderSettings::fogColor())));
+    glUniform2f(p.Uniform("uFogRange"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+    glUniform3fv(p.Uniform("uCameraPos"), 1, glm::value_ptr(view.position));
+}
+
+void SceneRenderer::DrawSky(const View* view, bool orthographic, bool behindMeshes) {
+    if (behindMeshes) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    sky_.Use();
+    const bool byDirection = view && !orthographic;
+    glUniform1i(sky_.Uniform("uByDirection"), byDirection ? 1 : 0);
+    if (byDirection) glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(view->viewProj)));
+    glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(Rgb(RenderSettings::skyTopColor())));
+    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(RenderSettings::skyHorizonColor())));
+    glUniform3fv(sky_.Uniform("uBottom"), 1, glm::value_ptr(Rgb(RenderSettings::skyBottomColor())));
+    skyVao_.Bind();
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawMeshes(const View& view, bool transparent) {
+    std::vector<MeshItem>& items = transparent ? transparent_ : opaque_;
+    if (items.empty()) return;
+    if (transparent) {
+        std::sort(items.begin(), items.end(), [&](const MeshItem& a, const MeshItem& b) {
+            return glm::distance(glm::vec3(a.model[3]), view.position) > glm::distance(glm::vec3(b.model[3]), view.position);
+        });
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    mesh_.Use();
+    glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(mesh_.Uniform("uSunDir"), 1, glm::value_ptr(lights_.sunDir));
+    glUniform3fv(mesh_.Uniform("uSunColor"), 1, glm::value_ptr(lights_.sunColor));
+    // Ambient light from the sky above and the ground below.
+    const glm::vec3 top = Rgb(RenderSettings::skyTopColor()), horizon = Rgb(RenderSettings::skyHorizonColor());
+    const glm::vec3 bottom = Rgb(RenderSettings::skyBottomColor());
+    glUniform3fv(mesh_.Uniform("uSkyAmbient"), 1, glm::value_ptr(glm::mix(horizon, top, 0.4f) * 0.55f + glm::vec3(0.12f)));
+    glUniform3fv(mesh_.Uniform("uGroundAmbient"), 1, glm::value_ptr(glm::mix(bottom, horizon, 0.5f) * 0.35f + glm::vec3(0.08f)));
+    // The four point lights nearest the camera.
+    std::vector<PointLight> points = lights_.points;
+    std::sort(points.begin(), points.end(), [&](const PointLight& a, const PointLight& b) {
+        return glm::distance(a.position, view.position) < glm::distance(b.position, view.position);
+    });
+    const int pointCount = static_cast<int>(std::min<size_t>(points.size(), 4));
+    glUniform1i(mesh_.Uniform("uPointCount"), pointCount);
+    for (int i = 0; i < pointCount; ++i) {
+        const std::string idx = "[" + std::to_string(i) + "]";
+        glUniform4f(mesh_.Uniform(("uPointPos" + idx).c_str()), points[static_cast<size_t>(i)].position.x,
+                    points[static_cast<size_t>(i)].position.y, points[static_cast<size_t>(i)].position.z,
+                    points[static_cast<size_t>(i)].range);
+        glUniform3fv(mesh_.Uniform(("uPointColor" + idx).c_str()), 1, glm::value_ptr(points[static_cast<size_t>(i)].color));
+    }
+    SetFog(mesh_, view);
+    glUniform1i(mesh_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    for (const MeshItem& item : items) {
+        const Material& mat = *item.material;
+        const std::string& shader = mat.shader();
+        if (transparent) {
+            glEnable(GL_BLEND);
+            if (shader == "additive") glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        // A mirrored object turns its triangles the other way round.
+        const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        const PrimitiveMesh kind = item.renderer->mesh();
+        // Flat meshes are seen from both sides.
+        if (kind == PrimitiveMesh::Quad || kind == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+
+        glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        Color color = mat.color();
+        if (!transparent) color.a = 1;
+        glUniform4fv(mesh_.Uniform("uColor"), 1, glm::value_ptr(ToGlm(color)));
+        const glm::vec3 emission = mat.HasColor("_EmissionColor") ? Rgb(mat.GetColor("_EmissionColor")) : glm::vec3(0);
+        glUniform3fv(mesh_.Uniform("uEmission"), 1, glm::value_ptr(emission));
+        glUniform1i(mesh_.Uniform("uLit"), shader == "unlit" || shader == "sky-gradient" || shader == "additive" ? 0 : 1);
+        glUniform1f(mesh_.Uniform("uGloss"), std::clamp(MaterialFloat(mat, "_Glossiness", kDefaultGloss), 0.0f, 1.0f));
+        const std::string texture = mat.mainTexture();
+        glUniform1i(mesh_.Uniform("uHasTexture"), texture.empty() ? 0 : 1);
+        if (!texture.empty()) glBindTexture(GL_TEXTURE_2D, gpu_->SurfaceTexture(texture));
+        const float tiling = MaterialFloat(mat, "_Tiling", 1);
+        const Vector2 offset = mat.mainTextureOffset();
+        glUniform4f(mesh_.Uniform("uUvTransform"), MaterialFloat(mat, "_TilingX", tiling),
+                    MaterialFloat(mat, "_TilingY", tiling), offset.x, offset.y);
+        GpuMesh& mesh = gpu_->Mesh(kind);
+        mesh.buffer.Bind();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.buffer.indexCount()), GL_UNSIGNED_INT, nullptr);
+        ++stats_.meshes;
+    }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::DrawBillboards(const View& view) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    billboard_.Use();
+    glUniformMatrix4fv(billboard_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform1i(billboard_.Uniform("uTexture"), 0);
+    SetFog(billboard_, view);
+    glActiveTexture(GL_TEXTURE0);
+    quads_.Bind();
+    auto draw = [&](const std::vector<float>& v, int mode) {
+        if (v.empty()) return;
+        glUniform1i(billboard_.Uniform("uMode"), mode);
+        quads_.Upload(v.data(), v.size(), true);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+    };
+
+    // Blob shadows first: they lie on the ground under everything else.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    draw(shadowVerts_, 1);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    stats_.shadows += static_cast<int>(shadowVerts_.size() / 54);
+
+    // Sprites, far ones first.
+    std::sort(sprites_.begin(), sprites_.end(), [&](const SpriteItem& a, const SpriteItem& b) {
+        return glm::distance(glm::vec3(a.model[3]), view.position) > glm::distance(glm::vec3(b.model[3]), view.position);
+    });
+    std::vector<float> verts;
+    for (const SpriteItem& s : sprites_) {
+        verts.clear();
+        glm::vec3 c[4];
+        const float xy[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        for (int i = 0; i < 4; ++i) c[i] = glm::vec3(s.model * glm::vec4(xy[i][0], xy[i][1], 0, 1));
+        Color col = s.renderer->color();
+        if (const auto& m = s.renderer->sharedMaterial()) {
+            const Color mc = m->color();
+            col = {col.r * mc.r, col.g * mc.g, col.b * mc.b, col.a * mc.a};
+        }
+        PushQuad(verts, c, ToGlm(col));
+        GLuint tex = gpu_->SpriteTexture(s.renderer->sprite());
+        glBindTexture(GL_TEXTURE_2D, tex ? tex : gpu_->white());
+        draw(verts, 2);
+    }
+
+    // Particles: camera-facing quads, far ones first.
+    std::vector<std::pair<float, const Particle*>> order;
+    for (const auto& [id, e] : emitters_)
+        for (const Particle& p : e.sim->particles())
+            order.emplace_back(glm::distance(ToGlm(p.position), view.position), &p);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    verts.clear();
+    for (const auto& [d, p] : order) {
+        const float half = ParticleSim::SizeAt(*p) * 0.5f;
+        const glm::vec3 pos = ToGlm(p->position);
+        const glm::vec3 r = view.right * half, u = view.up * half;
+        const glm::vec3 c[4] = {pos - r - u, pos + r - u, pos + r + u, pos - r + u};
+        glm::vec4 col = ToGlm(p->color);
+        col.w *= ParticleSim::FadeAt(*p);
+        PushQuad(verts, c, col);
+    }
+    draw(verts, 0);
+    stats_.particles += static_cast<int>(order.size());
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::CollectLabel(GameObject& g, const glm::mat4& m) {
+    const Text* text = g.GetComponent<Text>();
+    if (!text || !text->enabled() || text->text().empty() || g.GetComponentInParent<Canvas>()) return;
+    Color color = text->color();
+    color.a = text->EffectiveAlpha();
+    if (color.a <= 0.002f) return;
+    const float lineHeight = static_cast<float>(std::max(1, text->fontSize())) * kWorldTextUnitsPerPoint;
+    labels_.push_back({m, text->text(), color, lineHeight, false});
+}
+
+void SceneRenderer::DrawLabels(const View& view) {
+    if (labels_.empty() || !fonts_ || !fonts_->ready()) return;
+    // Far ones first; each line is a quad of its texture's shape.
+    std::sort(labels_.begin(), labels_.end(), [&](const WorldLabel& a, const WorldLabel& b) {
+        return glm::distance(glm::vec3(a.model[3]), view.position) > glm::distance(glm::vec3(b.model[3]), view.position);
+    });
+    constexpr int kPixels = 96;  // a line's texture height: sharp for a label close to the camera
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    billboard_.Use();
+    glUniformMatrix4fv(billboard_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform1i(billboard_.Uniform("uMode"), 3);
+    SetFog(billboard_, view);
+    quads_.Bind();
+    std::vector<float> verts;
+    for (const WorldLabel& l : labels_) {
+        const FontCache::Layout& layout = fonts_->LayoutText(l.text, kPixels, 0);
+        const float unit = l.lineHeight / static_cast<float>(std::max(1, layout.lineHeight));  // world units a pixel
+        const glm::vec3 origin(l.model[3]);
+        const glm::vec3 right = l.faceCamera ? view.right * glm::length(glm::vec3(l.model[0]))
+                                             : glm::vec3(l.model[0]);
+        const glm::vec3 up = l.faceCamera ? view.up * glm::length(glm::vec3(l.model[1])) : glm::vec3(l.model[1]);
+        float top = layout.height * 0.5f;
+        for (const TextLine& line : layout.lines) {
+            const FontCache::LineTexture* tex = fonts_->Line(line.text, kPixels);
+            top -= static_cast<float>(layout.lineHeight);
+            if (!tex) continue;
+            const float w = static_cast<float>(tex->width) * unit, h = static_cast<float>(tex->height) * unit;
+            const float y0 = (top + static_cast<float>(layout.lineHeight) - static_cast<float>(tex->height)) * unit;
+            const glm::vec3 bl = origin - right * (w * 0.5f) + up * y0;
+            // Text rows are stored top first: the quad's v runs down.
+            const glm::vec3 c[4] = {bl + up * h, bl + right * w + up * h, bl + right * w, bl};
+            // A dark rim first, so that a light label reads against a light sky.
+            verts.clear();
+            const float rim = 2.5f * unit;
+            const glm::vec3 offsets[4] = {right * rim, -right * rim, up * rim, -up * rim};
+            const glm::vec4 dark(0.05f, 0.06f, 0.12f, 0.55f * l.color.a);
+            for (const glm::vec3& o : offsets) {
+                const glm::vec3 r[4] = {c[0] + o, c[1] + o, c[2] + o, c[3] + o};
+                PushQuad(verts, r, dark);
+            }
+            PushQuad(verts, c, ToGlm(l.color));
+            glBindTexture(GL_TEXTURE_2D, tex->texture);
+            quads_.Upload(verts.data(), verts.size(), true);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Draw(World& world, int width, int height) {
+    stats_ = Stats{};
+    aspect_ = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    Collect(world);
+    StepParticles(world);
+    BuildShadows();
+
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    if (cameras.empty()) {
+        // Nothing looks at the scene: the sky fills the screen behind the UI.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(nullptr, false, false);
+        return;
+    }
+    for (Camera* cam : cameras) {
+        ++stats_.cameras;
+        const Transform& t = cam->transform();
+        glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ToGlm(t.position())) * glm::mat4_cast(ToGlm(t.rotation()));
+        glm::mat4 viewM = glm::inverse(camWorld);
+        glm::mat4 proj;
+        if (cam->orthographic()) {
+            const float h = std::max(cam->orthographicSize(), 1e-4f);
+            proj = glm::orthoLH_NO(-h * aspect_, h * aspect_, -h, h, cam->nearClipPlane(), cam->farClipPlane());
+        } else {
+            proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView()), aspect_, cam->nearClipPlane(),
+                                         cam->farClipPlane());
+        }
+        View view{proj * viewM, ToGlm(t.position()), glm::vec3(camWorld[0]), glm::vec3(camWorld[1])};
+
+        switch (cam->clearFlags()) {
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::SolidColor: {
+                const Color bg = cam->backgroundColor();
+                glClearColor(bg.r, bg.g, bg.b, 1);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case CameraClear::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+        DrawMeshes(view, false);
+        if (cam->clearFlags() == CameraClear::Skybox) DrawSky(&view, cam->orthographic(), true);
+        DrawBillboards(view);
+        DrawMeshes(view, true);
+        DrawLabels(view);
+    }
+}
+
+}  // namespace eng::desktop

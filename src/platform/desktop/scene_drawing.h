@@ -1,0 +1,153 @@
+#pragma once
+// The 3D part of a frame: every enabled camera's view in depth order, each
+// cleared as its clear flags say (the gradient sky, its background colour,
+// depth only, or nothing), with the mesh and sprite renderers, blob
+// shadows, particle systems and lights of the scene.
+//
+// World texts: a UI Text that lies on no canvas is drawn in the world, in
+// its object's x-y plane (read from the -z side, as a quad faces), centred
+// on the object, a line of text kWorldTextUnitsPerPoint x its font size
+// high (times the object's scale), with a dark rim so that it reads on any
+// ground: gate amounts, price tags, flying texts.
+//
+// Shadows: a soft blob lies on the ground under every object that casts
+// one: objects tagged "Player", "Car" or "ShadowCaster", and objects that
+// carry a Car, PlayerController or CharMovement component. The ground is
+// the highest plane or box top under the object.
+//
+// Materials: shader "unlit" is drawn without light, "transparent", "fade"
+// and "sprite" blended by their alpha, "additive" added; everything else
+// is lit. Besides the colour and main texture (with its offset) a material
+// may set the floats _Glossiness (shine, 0..1), _TilingX / _TilingY (or
+// _Tiling) to repeat its texture, and the colour _EmissionColor.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/desktop/font_cache.h"
+#include "platform/desktop/gl_util.h"
+#include "platform/desktop/gpu_resources.h"
+#include "platform/desktop/particle_sim.h"
+#include "platform/handle.h"
+
+namespace eng {
+class World;
+class GameObject;
+class Material;
+class MeshRenderer;
+class SpriteRenderer;
+class ParticleSystem;
+class Camera;
+}  // namespace eng
+
+namespace eng::desktop {
+
+// True for the objects that get a blob shadow (see above).
+bool CastsBlobShadow(const GameObject& object);
+
+// World units of line height per point of a world text's font size: a
+// font size of 100 makes a line three quarters of a unit high, so that a
+// 48-point price fills a price tag's board of 0.36 and a 90-point gate
+// amount reads from a gate's distance.
+constexpr float kWorldTextUnitsPerPoint = 0.0075f;
+
+// A text in the world (a gate's amount, a price tag, a flying text): its
+// lines drawn centred on the object's origin, facing the camera or lying in
+// the object's x-y plane (read from its -z side, like a quad).
+struct WorldLabel {
+    glm::mat4 model{1.0f};
+    std::string text;
+    Color color;
+    float lineHeight = 1;  // world units from one line to the next
+    bool faceCamera = true;
+};
+
+class SceneRenderer {
+public:
+    bool Init(GpuResources* gpu, FontCache* fonts, std::string* error);
+    // Draws into the framebuffer that is bound, `width` x `height` pixels.
+    void Draw(World& world, int width, int height);
+
+    struct Stats {
+        int cameras = 0;
+        int meshes = 0;
+        int shadows = 0;
+        int particles = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct MeshItem {
+        glm::mat4 model;
+        const MeshRenderer* renderer;
+        const Material* material;
+        int casterIndex;  // the shadow caster it belongs to, or -1
+    };
+    struct SpriteItem {
+        glm::mat4 model;
+        const SpriteRenderer* renderer;
+    };
+    struct Caster {
+        glm::mat4 model;
+        bool hasBounds = false;
+        glm::vec3 localMin{0}, localMax{0};  // bounds in the caster's own space
+    };
+    struct PointLight {
+        glm::vec3 position;
+        glm::vec3 color;
+        float range;
+    };
+    struct Lights {
+        glm::vec3 sunDir{0};  // towards the sun
+        glm::vec3 sunColor{0};
+        std::vector<PointLight> points;
+    };
+    struct View {
+        glm::mat4 viewProj;
+        glm::vec3 position;
+        glm::vec3 right, up;
+    };
+
+    void Collect(World& world);
+    void Visit(GameObject& g, const glm::mat4& parent, int casterIndex);
+    void StepParticles(World& world);
+    void BuildShadows();
+    // Behind everything: with `behindMeshes`, only where no mesh was drawn.
+    void DrawSky(const View* view, bool orthographic, bool behindMeshes);
+    void DrawMeshes(const View& view, bool transparent);
+    void DrawBillboards(const View& view);
+    void DrawLabels(const View& view);
+    // A Text that lies on no canvas is a label in the world.
+    void CollectLabel(GameObject& g, const glm::mat4& model);
+    void SetFog(ShaderProgram& p, const View& view);
+
+    GpuResources* gpu_ = nullptr;
+    FontCache* fonts_ = nullptr;
+    std::vector<WorldLabel> labels_;
+    ShaderProgram mesh_, sky_, billboard_;
+    VertexBuffer skyVao_;
+    VertexBuffer quads_;  // pos3 uv2 colour4, streamed
+
+    std::vector<MeshItem> opaque_, transparent_;
+    std::vector<SpriteItem> sprites_;
+    std::vector<Caster> casters_;
+    std::vector<std::pair<glm::vec3, glm::vec3>> grounds_;  // world boxes of ground candidates
+    std::vector<float> shadowVerts_;
+    Lights lights_;
+    struct Emitter {
+        RefBase system;
+        std::unique_ptr<ParticleSim> sim;
+        bool seenThisFrame = false;
+        bool additive = false;
+    };
+    std::unordered_map<uint32_t, Emitter> emitters_;
+    std::vector<ParticleSystem*> systems_;
+    Stats stats_;
+    float aspect_ = 1;
+};
+
+}  // namespace eng::desktop
