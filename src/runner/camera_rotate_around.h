@@ -1,7 +1,8 @@
 #pragma once
-// The level-end orbit camera: the player turns it around the revealed car.
-// For now it holds its settings and what the level calls; the orbit itself
-// arrives with the runner cameras.
+// The level-end orbit camera: the player drags to turn it around the revealed
+// car. The drag feeds a velocity that keeps turning the camera after the finger
+// lifts and decays at a rate set by SmoothSpeed; the pitch stays inside
+// [yMinLimit, yMaxLimit], the yaw is free.
 #include "platform/fields.h"
 #include "platform/object.h"
 
@@ -23,8 +24,10 @@ public:
     // Starts the orbit around the car the level end revealed, from the
     // camera's current rotation, with the level end's settings.
     void InitCameraRotate();
-    // The angle brought into (-360, 360] once, then clamped to [min, max].
+    // The angle brought into [-360, 360] once, then clamped to [min, max].
     static float ClampAngle(float angle, float min, float max);
 
+    // The orbit runs after every other update of the frame.
+    void LateUpdate() override;
     void VisitFields(eng::FieldVisitor& v) override;
 };
