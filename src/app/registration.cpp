@@ -6,9 +6,11 @@
 #include "core/haptic_manager.h"
 #include "core/main_scene_loader.h"
 #include "core/sound_manager.h"
+#include "level_end/reveal_registration.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "runner/avatar_registration.h"
+#include "runner/camera_registration.h"
 #include "runner/input_handler.h"
 #include "runner/level_registration.h"
 #include "runner/player_registration.h"
@@ -27,6 +29,8 @@ void RegisterAllComponents() {
     eng::RegisterLevelComponents();
     eng::RegisterAvatarComponents();
     eng::RegisterPlayerComponents();
+    eng::RegisterRevealComponents();
+    eng::RegisterRunnerCameraComponents();
     eng::RegisterChannelStartupComponents();
     eng::RegisterChannelAdComponents();
 }

@@ -15,14 +15,26 @@ public:
     std::vector<eng::Color> colorList;              // plain paint colours (six expected)
     std::vector<std::string> coatingSpriteList;     // coating pictures shown on coating gates
     std::vector<eng::Color> coatingParticleColors;  // one per coating, for the runner's paint particles
+    std::vector<std::string> coatingList;           // coating textures painted on cars
+
+    // The candidate of the last reveal and what the level end reads of it.
+    int newCarModelIndex = -1;
+    int newCarColorIndex = -1;
+    std::string newCarCandidate;  // "model;colour;-1;-1;-1"
+    bool alreadyHaveCar = false;
+    bool showroomFull = false;
 
     // Re-evaluates which podium slots are open.
     void CheckPodiumStatus();
+    // Prepares the revealed car as the showroom candidate. For now the
+    // roster holds no cars: the model is never owned and a slot is free.
+    void GenerateShowroomCar(int carIndex, int colorIndex);
 
     void VisitFields(eng::FieldVisitor& v) override {
         eng::Field(v, "showroomCamera", showroomCamera);
         eng::Field(v, "colorList", colorList);
         eng::Field(v, "coatingSpriteList", coatingSpriteList);
         eng::Field(v, "coatingParticleColors", coatingParticleColors);
+        eng::Field(v, "coatingList", coatingList);
     }
 };

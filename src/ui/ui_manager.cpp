@@ -5,6 +5,11 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/sound_manager.h"
+#include "level_end/car.h"
+#include "level_end/level_end_controller.h"
+#include "platform/mediation_sdk.h"
+#include "runner/player_controller.h"
+#include "platform/haptics.h"
 #include "platform/registry.h"
 
 namespace {
@@ -84,7 +89,45 @@ void UIManager::FadeOutUpgradeButtons() {
 
 void UIManager::DisableAllPanels() {}
 
-void UIManager::StartBlackOut() {}
+void UIManager::StartBlackOut() { Invoke("LateActivateBlackOut", kBlackOutDelay); }
+
+void UIManager::LateActivateBlackOut() {
+    eng::CanvasGroup* black = blackOutCanvas.get();
+    if (!black) {
+        ActivateRelatedCanvas();
+        return;
+    }
+    eng::UITween::Fade(*black, 1, kBlackOutFade).OnComplete([this] { ActivateRelatedCanvas(); });
+}
+
+void UIManager::ActivateRelatedCanvas() {
+    ++levelEndOpenCount;
+    if (eng::CanvasGroup* black = blackOutCanvas.get()) eng::UITween::Fade(*black, 0, kBlackOutFade);
+    if (GameManager* hub = GameManager::instance.get())
+        if (Car* car = hub->enabledGarageCar.get()) car->StartRotate();
+}
+
+void UIManager::EnableSkipButton() {
+    if (LoopingCounter() > 3) SetObjectActive(skipAnimationButton, true);
+}
+
+void UIManager::DisableSkipButton() { SetObjectActive(skipAnimationButton, false); }
+
+void UIManager::SkipAnimationClicked() {
+    eng::Haptics::Light();
+    DisableSkipButton();
+    if (GameManager* hub = GameManager::instance.get())
+        if (Car* car = hub->enabledGarageCar.get()) car->SkipAnimation();
+    // The car form of the design events: name, level tag, revealed car, worth.
+    GameManager* hub = GameManager::instance.get();
+    PlayerController* player = hub ? hub->playerControllerReference.get() : nullptr;
+    LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
+    LevelEndController* end = player ? player->levelEndController.get() : nullptr;
+    const std::string tag = levels ? levels->LevelTag() : std::string("level_1");
+    eng::MediationSdk::Get().DesignEvent("SkipAnimationClicked:" + tag + ":" +
+                                             std::to_string(end ? end->carIndexInList : -1),
+                                         player ? player->totalWorth : 0.0f);
+}
 
 void UIManager::ShowExitPanel() {
     AD::OpenPlaque("exit_game");
@@ -116,6 +159,8 @@ void UIManager::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "loadingPanel", loadingPanel);
     eng::Field(v, "ExitPanel", ExitPanel);
     eng::Field(v, "MoneyDoubledButton", MoneyDoubledButton);
+    eng::Field(v, "skipAnimationButton", skipAnimationButton);
+    eng::Field(v, "blackOutCanvas", blackOutCanvas);
 }
 
 void UIManager::Declare(eng::ComponentType<UIManager>& t) {
@@ -124,5 +169,11 @@ void UIManager::Declare(eng::ComponentType<UIManager>& t) {
         .Op("EnableTutorialItem", &UIManager::EnableTutorialItem)
         .Op("DisableUpgradeCanvas", &UIManager::DisableUpgradeCanvas)
         .Op("FadeOutUpgradeButtons", &UIManager::FadeOutUpgradeButtons)
-        .Op("ShowExitPanel", &UIManager::ShowExitPanel);
+        .Op("ShowExitPanel", &UIManager::ShowExitPanel)
+        .Op("StartBlackOut", &UIManager::StartBlackOut)
+        .Op("LateActivateBlackOut", &UIManager::LateActivateBlackOut)
+        .Op("ActivateRelatedCanvas", &UIManager::ActivateRelatedCanvas)
+        .Op("EnableSkipButton", &UIManager::EnableSkipButton)
+        .Op("DisableSkipButton", &UIManager::DisableSkipButton)
+        .Op("SkipAnimationClicked", &UIManager::SkipAnimationClicked);
 }

@@ -11,6 +11,8 @@
 
 class UIManager : public eng::Component {
 public:
+    static constexpr float kBlackOutDelay = 0.2f;  // seconds before the black fades in
+    static constexpr float kBlackOutFade = 0.2f;   // seconds of each black fade
     eng::Ref<eng::Text> levelText;               // "关卡 " + level number
     eng::Ref<eng::GameObject> levelTextBG;
     eng::Ref<eng::CanvasGroup> upgradeCanvas;    // the start screen's upgrade buttons
@@ -25,6 +27,10 @@ public:
     eng::Ref<eng::GameObject> loadingPanel;      // covers the screen until start
     eng::Ref<eng::GameObject> ExitPanel;         // the quit dialog
     eng::Ref<eng::Button> MoneyDoubledButton;    // start the run with doubled worth
+    eng::Ref<eng::Button> skipAnimationButton;   // skips the car reveal's ride
+    eng::Ref<eng::CanvasGroup> blackOutCanvas;   // full-screen black
+    // How often the level-end canvases were opened (once per revealed car).
+    int levelEndOpenCount = 0;
 
     // The showroom visit timer runs; while set, touches do not start a run.
     bool showroomTimeStarted = false;
@@ -44,7 +50,19 @@ public:
     void FadeOutUpgradeButtons();
     // Hides the level-end panels before a level loads.
     void DisableAllPanels();
+    // The black-out: StartBlackOut waits 0.2 s, then LateActivateBlackOut
+    // fades the black in over 0.2 s and opens the level-end canvases.
     void StartBlackOut();
+    void LateActivateBlackOut();
+    // For now the level end shows the revealed car on its podium: the black
+    // fades away and the car's lights start.
+    void ActivateRelatedCanvas();
+    // The reveal's skip button: shown from the fifth level played on
+    // (looping counter above 3), hidden when the door starts to close.
+    void EnableSkipButton();
+    void DisableSkipButton();
+    // Light haptic, the button hides, the revealed car skips its ride.
+    void SkipAnimationClicked();
     // Quit dialog (the back key when the channel has no exit dialog).
     void ShowExitPanel();
     // The very first level shows only the road: money, showroom, settings,
