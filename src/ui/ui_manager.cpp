@@ -9,6 +9,7 @@
 #include "level_end/level_end_controller.h"
 #include "platform/mediation_sdk.h"
 #include "runner/player_controller.h"
+#include "core/pref_store.h"
 #include "platform/haptics.h"
 #include "platform/registry.h"
 
@@ -161,6 +162,7 @@ void UIManager::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "MoneyDoubledButton", MoneyDoubledButton);
     eng::Field(v, "skipAnimationButton", skipAnimationButton);
     eng::Field(v, "blackOutCanvas", blackOutCanvas);
+    eng::Field(v, "freeLookCanvas", freeLookCanvas);
 }
 
 void UIManager::Declare(eng::ComponentType<UIManager>& t) {
@@ -175,5 +177,11 @@ void UIManager::Declare(eng::ComponentType<UIManager>& t) {
         .Op("ActivateRelatedCanvas", &UIManager::ActivateRelatedCanvas)
         .Op("EnableSkipButton", &UIManager::EnableSkipButton)
         .Op("DisableSkipButton", &UIManager::DisableSkipButton)
-        .Op("SkipAnimationClicked", &UIManager::SkipAnimationClicked);
+        .Op("SkipAnimationClicked", &UIManager::SkipAnimationClicked)
+        .Op("HideFreelookCanvas", &UIManager::HideFreelookCanvas);
+}
+
+void UIManager::HideFreelookCanvas() {
+    if (eng::GameObject* hint = freeLookCanvas.get()) hint->SetActive(false);
+    PrefStore::SetInt("FreeLookCanvasShown", 1);
 }

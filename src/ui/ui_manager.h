@@ -29,6 +29,7 @@ public:
     eng::Ref<eng::Button> MoneyDoubledButton;    // start the run with doubled worth
     eng::Ref<eng::Button> skipAnimationButton;   // skips the car reveal's ride
     eng::Ref<eng::CanvasGroup> blackOutCanvas;   // full-screen black
+    eng::Ref<eng::GameObject> freeLookCanvas;    // "drag to look around" hint on the podium
     // How often the level-end canvases were opened (once per revealed car).
     int levelEndOpenCount = 0;
 
@@ -65,6 +66,8 @@ public:
     void SkipAnimationClicked();
     // Quit dialog (the back key when the channel has no exit dialog).
     void ShowExitPanel();
+    // The player dragged the podium view: the hint has done its job.
+    void HideFreelookCanvas();
     // The very first level shows only the road: money, showroom, settings,
     // doubled-worth, glove and upgrade elements are hidden.
     void HideUIInFirstLevel();
