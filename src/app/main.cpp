@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "ads_analytics/quil_console_controller.h"
 #include "app/registration.h"
@@ -45,13 +46,6 @@ int main(int argc, char** argv) {
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
-    if (options.autoplayLevels > 0 && options.app.frames < 0) {
-        // The bot plays the runner levels once they exist; until then an
-        // autoplay run starts the game, shows that it runs, and stops.
-        std::printf("autoplay: no playable levels yet; running the start-up for 120 frames\n");
-        options.app.frames = 120;
-    }
-
     // The event log outlives the application, so events sent from
     // OnApplicationQuit are still written.
     eng::EventLog events;
@@ -68,6 +62,7 @@ int main(int argc, char** argv) {
     eng::Application app(options.app, std::move(backend));
     return app.Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
+        if (options.autoplayLevels > 0) InstallAutoplayBot(world, {.levels = options.autoplayLevels});
         return world.LoadSceneNow(0);
     });
 }

@@ -1,0 +1,115 @@
+#pragma once
+// The autoplay bot (--autoplay N): a player made of code that plays the
+// runner levels through the real input path. It only touches the screen
+// (eng::Input TouchDown / TouchMove / TouchUp at screen positions) and reads
+// the scene the way a player reads the screen: where the road, the gates
+// and its own car are, what the gate labels and the price tag say.
+//
+// Per level: it waits for the level to settle, touches a spot of the screen
+// that no UI element covers (that starts the run), then moves the finger
+// sideways to steer toward the better side of the next gate ahead (worked
+// out from the labels and the worth on the price tag; a "? ? ?" wild card
+// is a guess: it keeps its side), picks up keys and slot machines, slides
+// with a moving gate it wants, and goes round obstacles. Steering is a
+// feedback loop on its car's side position: it learns how far the car moves
+// per pixel of finger movement, so it plays the same on any screen density
+// and frame rate.
+//
+// At the finish it prints one line: the level number, the final worth and
+// the car the finish reveals. Then, until the level end has its own next
+// button, it moves on with GameManager::LoadNextLevel (what that button
+// will call). A bonus level offered on the way is accepted by pressing its
+// button on the screen. After N levels it asks the world to quit.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/handle.h"
+#include "platform/vec.h"
+#include "platform/world.h"
+
+class PlayerController;
+
+class AutoplayBot final : public eng::Service {
+public:
+    struct Options {
+        int levels = 0;           // levels to play, then quit; 0 plays on without quitting
+        bool advance = true;      // load the next level after each finish
+        bool acceptBonus = true;  // press the bonus level's button when it is offered
+        std::FILE* out = stdout;  // one line per level; null prints nothing
+    };
+
+    // One finished level, as the screen showed it at the finish.
+    struct Result {
+        int levelNumber = 0;  // the level number the player sees
+        bool bonus = false;
+        std::string levelName;  // the level object's name
+        float finalWorth = 0;
+        int carIndex = 0;  // the car the finish reveals
+        std::string carName;  // its display name, once revealed
+        // What the level's population aimed at, for balance checks.
+        float averageLevelValue = 0;
+        bool teaser = false;
+        int gateCount = 0;
+        int obstaclesHit = 0;
+    };
+
+    AutoplayBot(eng::World& world, Options options);
+    ~AutoplayBot() override;
+
+    // Reads the frame's outcome and queues the touches of the next frame.
+    void OnRender() override;
+
+    const std::vector<Result>& results() const { return results_; }
+    // It has played its levels (and asked the world to quit).
+    bool done() const { return done_; }
+
+    // The amount a gate label shows: "+1.2K", "-800", "x1.5", "÷2"; false
+    // for a wild card ("? ? ?") or anything else it cannot read.
+    struct Amount {
+        bool factor = false;
+        float value = 0;
+    };
+    static bool ReadLabel(const std::string& label, Amount* out);
+    // The worth a price tag shows: "850", "12.5K", "1.25M" (false otherwise).
+    static bool ReadWorth(const std::string& text, float* out);
+    // The worth after passing an amount.
+    static float Apply(float worth, const Amount& a);
+
+private:
+    struct Plan;
+    enum class Phase { WaitLevel, Settle, Running, Finished };
+
+    void StartLevel(PlayerController& player);
+    void Steer(PlayerController& player);
+    void Finish(PlayerController& player);
+    bool HandleBonusOffer();
+    bool PressButtonAt(const std::string& path);
+    eng::Vector2 FreeTouchPoint() const;
+    void Down(eng::Vector2 p);
+    void Move(eng::Vector2 p);
+    void Up();
+
+    eng::World& world_;
+    Options options_;
+    std::vector<Result> results_;
+    bool done_ = false;
+
+    Phase phase_ = Phase::WaitLevel;
+    eng::Ref<PlayerController> player_;
+    std::unique_ptr<Plan> plan_;
+    float waited_ = 0;  // seconds in the current phase
+
+    bool fingerDown_ = false;
+    bool liftPending_ = false;  // the finger lifted to find room; it goes down again next frame
+    eng::Vector2 finger_;
+    // Learnt steering response: side units per pixel of finger movement.
+    float unitsPerPixel_ = 0.02f;
+    float lastDx_ = 0;
+    float lastLateral_ = 0;
+    bool pressing_ = false;  // a button press is under way: the finger lifts next frame
+};
+
+// Adds the bot to a world; it plays from the next frame on.
+AutoplayBot& InstallAutoplayBot(eng::World& world, AutoplayBot::Options options);
