@@ -11,10 +11,10 @@ GameObject::GameObject(World* world, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveCache() const {
+    const Transform* parent = transform_.parent();
+    activeCache_ = activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
+    activeCacheEpoch_ = hierarchyEpoch_;
 }
 
 std::string GameObject::Path() const {
@@ -27,6 +27,7 @@ void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    HierarchyChanged();
     PropagateActivation(was);
 }
 

@@ -4,6 +4,7 @@
 // A GameObject has a name, a tag, an active flag, a Transform and components.
 // Objects are owned by the World; game code holds Ref<T> handles, which read
 // as null once the object is destroyed.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,14 @@ public:
     bool CompareTag(std::string_view t) const { return tag_ == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: every phase asks it of every component, and walking up the
+    // parents each time was most of a frame's cost.
+    bool activeInHierarchy() const {
+        if (activeCacheEpoch_ != hierarchyEpoch_) RefreshActiveCache();
+        return activeCache_;
+    }
+    // Any change of an active flag or of a parent invalidates every cache.
+    static void HierarchyChanged() { ++hierarchyEpoch_; }
     // Activation runs Awake/OnEnable (or OnDisable) on every component of the
     // subtree whose active-in-hierarchy state changes.
     void SetActive(bool active);
@@ -116,6 +124,11 @@ struct LoaderAccess;
     // Brings every component of the subtree in line with its new
     // active-in-hierarchy state.
     void PropagateActivation(bool wasActive);
+
+    void RefreshActiveCache() const;
+    static inline uint64_t hierarchyEpoch_ = 1;
+    mutable uint64_t activeCacheEpoch_ = 0;
+    mutable bool activeCache_ = false;
 
     World* world_;
     std::string name_;

@@ -27,7 +27,10 @@ struct TemplateData {
 
 // The loader builds objects without running their lifecycle.
 struct LoaderAccess {
-    static void SetActive(GameObject* g, bool a) { g->activeSelf_ = a; }
+    static void SetActive(GameObject* g, bool a) {
+        g->activeSelf_ = a;
+        GameObject::HierarchyChanged();
+    }
     static void SetLoading(GameObject* g, bool l) { g->loading_ = l; }
     static void SetEnabled(Component* c, bool e) { c->enabled_ = e; }
 };
