@@ -33,6 +33,8 @@ import os
 import random
 import sys
 
+from scene_json import mesh, obj, r3
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SEED = 20261223
 CAR_COUNT = 30
@@ -108,31 +110,6 @@ STYLES = {
 # ---------------------------------------------------------------------------
 # Building blocks
 # ---------------------------------------------------------------------------
-
-
-def r3(v):
-    return [round(float(x), 3) + 0.0 for x in v]
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, active=None):
-    o = {"name": name}
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = r3(position)
-    if rotation is not None:
-        o["rotation"] = r3(rotation)
-    if scale is not None:
-        o["scale"] = r3(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
 
 
 def part(name, kind, material, position, scale, rotation=None, children=None):

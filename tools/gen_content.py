@@ -22,6 +22,8 @@ import os
 import random
 import sys
 
+from scene_json import mesh, obj, r3
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 SEED = 20240611
@@ -402,33 +404,6 @@ class Path:
 # ---------------------------------------------------------------------------
 # Scene-file building blocks
 # ---------------------------------------------------------------------------
-
-
-def r3(v):
-    return [round(float(x), 3) + 0.0 for x in v]
-
-
-def obj(name, position=None, rotation=None, scale=None, components=None, children=None, tag=None, active=None):
-    o = {"name": name}
-    if tag is not None:
-        o["tag"] = tag
-    if active is not None:
-        o["active"] = active
-    if position is not None:
-        o["position"] = r3(position)
-    if rotation is not None:
-        o["rotation"] = r3(rotation)
-    if scale is not None:
-        o["scale"] = r3(scale)
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
 
 
 def box(name, position, scale, material, rotation=None, children=None, tag=None):
