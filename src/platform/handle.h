@@ -38,10 +38,20 @@ public:
     Object() : handleIndex_(HandleTable::Acquire(this)), handleGeneration_(HandleTable::Generation(handleIndex_)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { HandleTable::Release(handleIndex_); }
+    virtual ~Object() {
+        if (handleIndex_) HandleTable::Release(handleIndex_);
+    }
 
     uint32_t handleIndex() const { return handleIndex_; }
     uint32_t handleGeneration() const { return handleGeneration_; }
+    // Makes every handle to this object read null from now on, before the
+    // object itself is freed (the world frees destroyed objects in batches).
+    void ReleaseHandle() {
+        if (!handleIndex_) return;
+        HandleTable::Release(handleIndex_);
+        handleIndex_ = 0;
+        handleGeneration_ = 0;
+    }
 
 private:
     uint32_t handleIndex_;

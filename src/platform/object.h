@@ -135,6 +135,7 @@ struct LoaderAccess;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool destroyPending_ = false;
+    bool dead_ = false;  // destroyed; freed at the world's next sweep
     bool persistent_ = false;
     bool loading_ = false;  // built by the scene loader; lifecycle waits for the whole tree
     Transform transform_;
@@ -212,6 +213,7 @@ private:
     bool onEnableCalled_ = false;  // between OnEnable and OnDisable
     bool destroyPending_ = false;
     bool startQueued_ = false;
+    bool dead_ = false;  // destroyed; freed at the world's next sweep
     uint64_t sequence_ = 0;  // creation order, for stable phase order
 };
 

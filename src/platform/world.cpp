@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -17,13 +18,20 @@ World::~World() {
     World* outer = current_;
     current_ = this;  // OnDestroy hooks talk to this world
     for (auto* root : roots()) DestroyNow(root);
+    componentGraveyard_.clear();
     objects_.clear();
     services_.clear();
     current_ = outer == this ? previous_ : outer;
 }
 
 void World::DestroyImmediate(GameObject* obj) {
-    if (obj) DestroyNow(obj);
+    if (!obj || obj->dead_) return;
+    DestroyNow(obj);
+    Sweep();
+}
+
+size_t World::objectCount() const {
+    return static_cast<size_t>(std::count_if(objects_.begin(), objects_.end(), [](auto& o) { return !o->dead_; }));
 }
 
 
@@ -78,7 +86,7 @@ void World::DontDestroyOnLoad(GameObject* obj) {
 std::vector<GameObject*> World::roots() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform().parent()) out.push_back(o.get());
+        if (!o->dead_ && !o->transform().parent()) out.push_back(o.get());
     return out;
 }
 
@@ -88,7 +96,7 @@ GameObject* World::Find(std::string_view path) const {
     bool isPath = path.find('/') != std::string_view::npos;
     for (auto& o : objects_) {
         GameObject* g = o.get();
-        if (!g->activeInHierarchy()) continue;
+        if (g->dead_ || !g->activeInHierarchy()) continue;
         if (!isPath) {
             if (g->name() == path) return g;
         } else if (!g->transform().parent() && g->name() == first) {
@@ -101,14 +109,14 @@ GameObject* World::Find(std::string_view path) const {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) return o.get();
+        if (!o->dead_ && o->tag() == tag && o->activeInHierarchy()) return o.get();
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
+        if (!o->dead_ && o->tag() == tag && o->activeInHierarchy()) out.push_back(o.get());
     return out;
 }
 
@@ -116,7 +124,6 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 void World::OnComponentAttached(Component& c) {
     c.sequence_ = nextSequence_++;
-    added_.push_back(&c);
 }
 
 void World::ActivateComponent(Component& c) {
@@ -193,6 +200,9 @@ void World::RunPendingStarts() {
             c->startQueued_ = false;
             if (c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            // Only started components are stepped: objects that never
+            // became active (a level's unrevealed cars) cost the phases nothing.
+            added_.push_back(c);
             c->Start();
         }
     }
@@ -216,12 +226,17 @@ void World::MergeAdded() {
 // A snapshot of every component, safe to take in the middle of a phase
 // (pausing for an ad can happen inside an Update).
 std::vector<Ref<Component>> World::LiveComponents() const {
-    std::vector<Ref<Component>> out;
-    out.reserve(live_.size() + added_.size());
-    for (Component* c : live_)
-        if (c) out.emplace_back(c);
-    for (Component* c : added_) out.emplace_back(c);
-    return out;
+    std::vector<Component*> all;
+    for (auto& o : objects_)
+        if (!o->dead_)
+            for (auto& c : o->components_)
+                if (!c->dead_) all.push_back(c.get());
+    std::stable_sort(all.begin(), all.end(), [](const Component* a, const Component* b) {
+        int oa = a->info_ ? a->info_->executionOrder : 0;
+        int ob = b->info_ ? b->info_->executionOrder : 0;
+        return oa != ob ? oa < ob : a->sequence_ < b->sequence_;
+    });
+    return std::vector<Ref<Component>>(all.begin(), all.end());
 }
 
 template <class F>
@@ -249,9 +264,10 @@ void World::DestroyComponentNow(Component* c) {
     scheduler_.StopAll(*c);
     scheduler_.CancelInvoke(*c);
     for (auto& s : services_) s->OnComponentDestroyed(*c);
-    std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
-    std::erase(added_, c);
-    std::erase(startQueue_, c);
+    // Phases skip it from now on; the sweep takes it out of the lists.
+    c->destroyPending_ = true;
+    c->dead_ = true;
+    c->ReleaseHandle();
 }
 
 void World::DestroyNow(GameObject* obj) {
@@ -262,9 +278,23 @@ void World::DestroyNow(GameObject* obj) {
     for (auto& c : obj->components_) DestroyComponentNow(c.get());
     for (auto& s : services_) s->OnObjectDestroyed(*obj);
     obj->transform().DetachFromParent();
-    obj->components_.clear();
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == obj; });
-    if (it != objects_.end()) objects_.erase(it);
+    obj->destroyPending_ = true;
+    obj->dead_ = true;
+    obj->ReleaseHandle();
+}
+
+void World::Sweep() {
+    if (inFrame_) return;
+    auto dead = [](const Component* c) { return !c || c->dead_; };
+    std::erase_if(live_, dead);
+    std::erase_if(added_, dead);
+    std::erase_if(startQueue_, dead);
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](auto& o) { return !o->dead_; });
+    std::move(keep, objects_.end(), std::back_inserter(doomed));
+    objects_.erase(keep, objects_.end());
+    componentGraveyard_.clear();
+    doomed.clear();
 }
 
 void World::FlushDestroyed() {
@@ -277,7 +307,11 @@ void World::FlushDestroyed() {
             GameObject* g = c->gameObject();
             DestroyComponentNow(c);
             auto& list = g->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }), list.end());
+            auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+            if (it != list.end()) {
+                componentGraveyard_.push_back(std::move(*it));
+                list.erase(it);
+            }
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -285,7 +319,7 @@ void World::FlushDestroyed() {
         for (auto& r : refs)
             if (GameObject* g = r.get()) DestroyNow(g);
     }
-    std::erase(live_, static_cast<Component*>(nullptr));
+    Sweep();
 }
 
 // ---- scenes ----------------------------------------------------------------------
@@ -297,6 +331,7 @@ bool World::LoadSceneNow(int buildIndex) {
     }
     for (auto* root : roots())
         if (!root->persistent_) DestroyNow(root);
+    Sweep();
     activeScene_ = buildIndex;
     std::string error;
     if (!SceneLoader::LoadScene(*this, buildScenes_[static_cast<size_t>(buildIndex)], &error)) {
@@ -310,6 +345,7 @@ bool World::LoadSceneNow(int buildIndex) {
 
 void World::Step(float unscaledDt) {
     current_ = this;
+    inFrame_ = true;
     Time& t = time_;
     t.frameCount++;
     t.realtimeSinceStartup += unscaledDt;
@@ -344,6 +380,7 @@ void World::Step(float unscaledDt) {
     }
     for (auto& s : services_) s->OnRender();
 
+    inFrame_ = false;
     FlushDestroyed();
     if (pendingScene_ >= 0) {
         int index = pendingScene_;

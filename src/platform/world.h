@@ -89,7 +89,7 @@ public:
     }
     // Root objects in creation order.
     std::vector<GameObject*> roots() const;
-    size_t objectCount() const { return objects_.size(); }
+    size_t objectCount() const;
 
     // ---- scenes -------------------------------------------------------------
     // Scene files by build index (0 is the loader scene, 1 the main scene).
@@ -150,6 +150,9 @@ private:
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void FlushDestroyed();
+    // Frees destroyed objects and components in one pass over the lists;
+    // deferred while a frame is running so that no phase's iteration shifts.
+    void Sweep();
 
     static World* current_;
     World* previous_;  // the world that was current before this one
@@ -163,6 +166,8 @@ private:
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;  // freed at the sweep
+    bool inFrame_ = false;
     uint64_t nextSequence_ = 0;
 
     std::vector<std::unique_ptr<Service>> services_;
