@@ -268,6 +268,7 @@ void World::DestroyComponentNow(Component* c) {
     c->destroyPending_ = true;
     c->dead_ = true;
     c->ReleaseHandle();
+    sweepNeeded_ = true;
 }
 
 void World::DestroyNow(GameObject* obj) {
@@ -281,10 +282,12 @@ void World::DestroyNow(GameObject* obj) {
     obj->destroyPending_ = true;
     obj->dead_ = true;
     obj->ReleaseHandle();
+    sweepNeeded_ = true;
 }
 
 void World::Sweep() {
-    if (inFrame_) return;
+    if (inFrame_ || !sweepNeeded_) return;
+    sweepNeeded_ = false;
     auto dead = [](const Component* c) { return !c || c->dead_; };
     std::erase_if(live_, dead);
     std::erase_if(added_, dead);

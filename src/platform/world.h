@@ -168,6 +168,7 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;  // freed at the sweep
     bool inFrame_ = false;
+    bool sweepNeeded_ = false;
     uint64_t nextSequence_ = 0;
 
     std::vector<std::unique_ptr<Service>> services_;
