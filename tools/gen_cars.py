@@ -33,7 +33,7 @@ import os
 import random
 import sys
 
-from scene_json import mesh, obj, r3
+from scene_json import mesh, obj, r3, write, write_materials
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SEED = 20261223
@@ -517,47 +517,6 @@ def gift_box(mats):
 # ---------------------------------------------------------------------------
 
 
-def dumps(value, indent=0):
-    """JSON with short lists and objects kept on one line."""
-    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(value, (list, dict)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        return "[\n" + ",\n".join(pad + dumps(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
-def write(assets, rel, header, value):
-    path = os.path.join(assets, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    lines, line = [], "//"
-    for w in header.split():
-        if len(line) + len(w) + 1 > 100:
-            lines.append(line)
-            line = "//"
-        line += " " + w
-    lines.append(line)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines) + "\n" + dumps(value) + "\n")
-
-
-def write_materials(assets):
-    """Merges the cars' materials into assets/materials.json: entries named
-    "car_..." belong to this tool and are replaced; others stay."""
-    path = os.path.join(assets, "materials.json")
-    others = []
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            raw = "\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//"))
-        others = [m for m in json.loads(raw).get("materials", []) if not m.get("name", "").startswith("car_")]
-    ours = [MATERIALS[k] for k in sorted(MATERIALS)]
-    body = "{\n  \"materials\": [\n" + ",\n".join("    " + dumps(m, 4) for m in others + ours) + "\n  ]\n}\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(body)
-
-
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the assets folder to write under")
@@ -580,7 +539,7 @@ def main():
           "opens on the trigger UnboxTrigger; Balloons, Blast and BoxDrop0-3 are the reveal's particles.",
           gift_box(mats))
     if not args.no_materials:
-        write_materials(args.assets)
+        write_materials(args.assets, "car_", MATERIALS)
     return 0
 
 

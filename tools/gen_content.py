@@ -22,7 +22,7 @@ import os
 import random
 import sys
 
-from scene_json import mesh, obj, r3
+from scene_json import mesh, obj, r3, write as write_asset, write_materials as merge_materials
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -1088,50 +1088,12 @@ def economy_template():
 # ---------------------------------------------------------------------------
 
 
-def dumps(value, indent=0):
-    """JSON with short lists and objects kept on one line."""
-    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
-    if len(flat) + indent <= 110 or not isinstance(value, (list, dict)) or not value:
-        return flat
-    pad = " " * (indent + 2)
-    if isinstance(value, list):
-        return "[\n" + ",\n".join(pad + dumps(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
-    items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
-    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
-
-
 def write(rel, header, value):
-    path = os.path.join(ASSETS, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    lines = []
-    words = header.split()
-    line = "//"
-    for w in words:
-        if len(line) + len(w) + 1 > 100:
-            lines.append(line)
-            line = "//"
-        line += " " + w
-    lines.append(line)
-    text_out = "\n".join(lines) + "\n" + dumps(value) + "\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text_out)
+    write_asset(ASSETS, rel, header, value)
 
 
 def write_materials():
-    """Merges the runner's materials into assets/materials.json: entries
-    named "runner_..." belong to this tool and are replaced; others stay."""
-    path = os.path.join(ASSETS, "materials.json")
-    others = []
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            raw = "\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//"))
-        for m in json.loads(raw).get("materials", []):
-            if not m.get("name", "").startswith("runner_"):
-                others.append(m)
-    ours = [MATERIALS[k] for k in sorted(MATERIALS)]
-    body = "{\n  \"materials\": [\n" + ",\n".join("    " + dumps(m, 4) for m in others + ours) + "\n  ]\n}\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(body)
+    merge_materials(ASSETS, "runner_", MATERIALS)
 
 
 def main():

@@ -3,6 +3,9 @@
 Numbers are rounded to three decimals so that generated files stay small and diff cleanly.
 """
 
+import json
+import os
+
 
 def r3(v):
     return [round(float(x), 3) + 0.0 for x in v]
@@ -29,3 +32,46 @@ def obj(name, position=None, rotation=None, scale=None, components=None, childre
 
 def mesh(kind, material):
     return {"type": "MeshRenderer", "mesh": kind, "material": material}
+
+
+def dumps(value, indent=0):
+    """JSON with short lists and objects kept on one line."""
+    flat = json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+    if len(flat) + indent <= 110 or not isinstance(value, (list, dict)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        return "[\n" + ",\n".join(pad + dumps(v, indent + 2) for v in value) + "\n" + " " * indent + "]"
+    items = [pad + json.dumps(k) + ": " + dumps(v, indent + 2) for k, v in value.items()]
+    return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
+
+
+def write(assets, rel, header, value):
+    """Writes one asset file: the header as // comment lines, then the JSON."""
+    path = os.path.join(assets, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines, line = [], "//"
+    for w in header.split():
+        if len(line) + len(w) + 1 > 100:
+            lines.append(line)
+            line = "//"
+        line += " " + w
+    lines.append(line)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n" + dumps(value) + "\n")
+
+
+def write_materials(assets, prefix, materials):
+    """Merges one generator's materials into assets/materials.json: entries
+    whose names start with `prefix` belong to that generator and are
+    replaced; every other entry stays."""
+    path = os.path.join(assets, "materials.json")
+    others = []
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            raw = "\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//"))
+        others = [m for m in json.loads(raw).get("materials", []) if not m.get("name", "").startswith(prefix)]
+    ours = [materials[k] for k in sorted(materials)]
+    body = "{\n  \"materials\": [\n" + ",\n".join("    " + dumps(m, 4) for m in others + ours) + "\n  ]\n}\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(body)
