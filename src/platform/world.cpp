@@ -210,8 +210,6 @@ void World::RunPendingStarts() {
 
 void World::MergeAdded() {
     if (added_.empty()) return;
-    // Destruction outside a frame leaves holes; the ordered insert needs none.
-    std::erase(live_, static_cast<Component*>(nullptr));
     for (Component* c : added_) {
         auto key = [](const Component* x) {
             return std::pair<int, uint64_t>(x->info_ ? x->info_->executionOrder : 0, x->sequence_);
