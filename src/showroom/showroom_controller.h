@@ -9,6 +9,9 @@
 #include "platform/fields.h"
 #include "platform/object.h"
 
+class ShowRoomItem;
+class UnlockableItem;
+
 class ShowroomController : public eng::Component {
 public:
     eng::Ref<eng::GameObject> showroomCamera;  // the close-up camera of a showroom car
@@ -23,6 +26,16 @@ public:
     std::string newCarCandidate;  // "model;colour;-1;-1;-1"
     bool alreadyHaveCar = false;
     bool showroomFull = false;
+    eng::Ref<ShowRoomItem> targetShowroomItem;  // the slot the next kept car takes, or just took
+
+    // The first unlockable podium whose slot is not enabled yet, or null.
+    UnlockableItem* GetNextUnlockablePoduim() { return nullptr; }
+    // Stores the candidate and shows it on its slot.
+    void SaveNewCarToShowroom() {}
+    // Rebuilds the hall from the saved roster.
+    void SortShowroomCars() {}
+    // Marks roster entry i as sold and saves the roster.
+    void DeleteCarByIndex(int /*i*/) {}
 
     // Re-evaluates which podium slots are open.
     void CheckPodiumStatus();

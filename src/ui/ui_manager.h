@@ -71,6 +71,10 @@ public:
     // The very first level shows only the road: money, showroom, settings,
     // doubled-worth, glove and upgrade elements are hidden.
     void HideUIInFirstLevel();
+    // The after-keep panel (walk around or go on).
+    void EnableWalkAroundCanvas() {}
+    // The black fades away and stops catching touches.
+    void FadeOutBlackCanvas() {}
 
     void VisitFields(eng::FieldVisitor& v) override;
     static void Declare(eng::ComponentType<UIManager>& t);
