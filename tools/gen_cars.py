@@ -3,6 +3,8 @@
 
     assets/templates/cars/car_00.json ... car_29.json   one per car model index
     assets/templates/level_end/gift_box.json             the box the car is unveiled from
+    assets/templates/cars/showroom_car_00.json ... 29    the same cars standing in the showroom hall
+    assets/templates/showroom/customization_controller.json  the rim, spoiler and window catalogue
     assets/materials.json                                the cars' materials ("car_" entries)
 
     python3 tools/gen_cars.py                   regenerate everything
@@ -25,7 +27,16 @@ ride path from outside the door to that point whose triggers open the door
 and lock the rig in, two tyre pivots (the rear and the front axle, so all four
 wheels spin), indicator lenses with glow halos and point lights, and the
 tyre smoke. Standard library only; a run writes the same files byte for byte.
+
+The showroom variant of each car has the same body without the ride (no path,
+seat target or smoke) and with what the hall needs: a ShowroomCarEntity with
+the model's base price, the stock rims and one rim set per catalogue rim, one
+spoiler per catalogue spoiler (gift spoilers included), the glass renderers the
+window tint colours, and a camera mark for the close view of the front rim.
+The racing car takes no parts. The catalogue (costs, icons, window colours) is
+written from the same tables, so part numbers and part objects always agree.
 """
+import copy
 import argparse
 import json
 import math
@@ -82,6 +93,49 @@ CARS = [
     ("Apex Hyper", "hyper", "#f76707", "black", 2),
     ("Zenith X", "hyper", "#ced4da", "gold", 2),
     ("F1 Master", "racer", "#e03131", "white", 2),
+]
+
+# The showroom price of each car model: the lower end of the worth band that
+# reveals it (the first model's band starts at nothing, so it is priced at
+# half the second's).
+CAR_PRICES = [3000, 6000, 10000, 13500, 20000, 30000, 33000, 50000, 55000, 60000, 70000, 75000, 80000, 90000,
+              100000, 120000, 130000, 150000, 175000, 250000, 290000, 310000, 350000, 370000, 450000, 500000,
+              550000, 580000, 650000, 1000000]
+
+# The part catalogue. A part's position is its number in roster records.
+# Rims: (name, colour, spokes across the rim, cost); about a tenth to a
+# hundredth of the cars' prices, so that parts matter for cheap cars and are
+# small change for dear ones.
+RIM_ITEMS = [
+    ("silver_star", "#dfe4ea", 2, 1000),
+    ("gold_rush", "#e0b13a", 2, 2500),
+    ("midnight", "#1b1e22", 1, 5000),
+    ("racing_red", "#e03131", 2, 10000),
+    ("ice_blue", "#74c0fc", 1, 20000),
+    ("neon_lime", "#a9e34b", 2, 40000),
+]
+# Spoilers: (name, colour, height above the deck, chord, pitch, cost). The
+# first six are bought; the last five are the chest room's gifts (free, shown
+# one by one as gifts are won).
+SPOILER_ITEMS = [
+    ("lip", "#2b2f33", 0.05, 0.22, -4, 1500),
+    ("ducktail", "#343a40", 0.12, 0.30, -10, 3000),
+    ("street_wing", "#495057", 0.30, 0.34, -8, 6000),
+    ("carbon_wing", "#212529", 0.40, 0.40, -12, 12000),
+    ("chrome_blade", "#e8eef5", 0.34, 0.28, -6, 25000),
+    ("gt_wing", "#c92a2a", 0.50, 0.46, -14, 50000),
+    ("gift_gold", "#fcc419", 0.42, 0.38, -10, 0),
+    ("gift_pink", "#f783ac", 0.36, 0.36, -8, 0),
+    ("gift_aqua", "#3bc9db", 0.46, 0.40, -12, 0),
+    ("gift_violet", "#9775fa", 0.52, 0.42, -14, 0),
+    ("gift_flame", "#ff922b", 0.58, 0.48, -16, 0),
+]
+# Window tints: (name, glass colour with its opacity, cost).
+WINDOW_ITEMS = [
+    ("smoke", [0.15, 0.15, 0.18, 0.78], 1000),
+    ("ocean", [0.20, 0.45, 0.75, 0.60], 3000),
+    ("amber", [0.85, 0.55, 0.10, 0.55], 8000),
+    ("mirror", [0.80, 0.85, 0.90, 0.88], 15000),
 ]
 
 RIMS = {"silver": "#c9ced6", "white": "#f8f9fa", "black": "#2b2f33", "gold": "#e0b13a", "chrome": "#e8eef5"}
@@ -433,7 +487,115 @@ def build_car(i, rng, mats):
     root = obj("Car%02d" % i, (0, 0, 0), (0, 0, 0), None, [car],
                [obj("Body", (0, 0, 0), (0, 0, 0), children=body)])
     info = {"index": i, "name": name, "style": style, "length": round(L, 2), "path": round(polyline, 2)}
-    return {"object": root}, info
+    geometry = dict(d, L=L, top=top, wheelbase=wheelbase, racer=racer)
+    showroom = showroom_car(i, geometry, body, paintables, lenses, halos, lights, mats, rim, bars)
+    return {"object": root}, info, {"object": showroom}
+
+
+# ---------------------------------------------------------------------------
+# The showroom variant
+# ---------------------------------------------------------------------------
+
+RIDE_ONLY = ("RearAxle", "FrontAxle", "RidePath", "WheelTarget", "LookAt", "WheelSmoke")
+WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))
+
+
+def part_materials():
+    rims = [material("sr_rim_" + n, hexc(c), gloss=0.9) for n, c, _, _ in RIM_ITEMS]
+    spoilers = [material("sr_spoiler_" + n, hexc(c), gloss=0.7) for n, c, _, _, _, _ in SPOILER_ITEMS]
+    return rims, spoilers
+
+
+def rim_set(name, g, disc_mat, spoke_mat, spokes, active):
+    """Rim discs on the outer faces of all four wheels."""
+    half, r, tw, zb = g["track"] / 2, g["r"], g["tw"], g["wheelbase"] / 2
+    wheels = []
+    for tag, x, z in WHEELS:
+        # The wheel object turns its local y (the disc's axis) to the side;
+        # local +y points out of the car on the left, in on the right.
+        out = 1 if x < 0 else -1
+        kids = [part("Disc", "cylinder", disc_mat, (0, 0, 0), (2 * r * 0.64, 0.015, 2 * r * 0.64))]
+        for k in range(spokes):
+            kids.append(part("Spoke%d" % k, "box", spoke_mat, (0, out * 0.02, 0), (2 * r * 0.6, 0.02, 0.07),
+                             rotation=(0, 90.0 * k + 20.0, 0)))
+        wheels.append(obj("Wheel" + tag, (x * (half + tw / 2 + 0.005), r, z * zb), (0, 0, 90), children=kids))
+    return obj(name, children=wheels, active=None if active else False)
+
+
+def spoiler(k, g, mat, mats):
+    _, _, height, chord, pitch, _ = SPOILER_ITEMS[k]
+    W, L, top = g["W"], g["L"], g["top"]
+    z = -L / 2 + chord / 2 + 0.08
+    kids = [part("Blade", "box", mat, (0, height + 0.03, 0), (W * 0.9, 0.05, chord), rotation=(pitch, 0, 0))]
+    if height > 0.08:
+        for side, x in (("L", -1), ("R", 1)):
+            kids.append(part("Post" + side, "box", mats["trim"], (x * W * 0.3, height / 2, 0), (0.06, height, 0.1)))
+    return obj("Spoiler%d" % k, (0, top, z), children=kids, active=False)
+
+
+def showroom_car(i, g, body, paintables, lenses, halos, lights, mats, stock_rim, bars):
+    racer = g["racer"]
+    half, r, tw, zb = g["track"] / 2, g["r"], g["tw"], g["wheelbase"] / 2
+    parts = [copy.deepcopy(p) for p in body if p["name"] not in RIDE_ONLY]
+    glasses = ["Body/" + p["name"] for p in parts if p.get("components", [{}])[0].get("material") == mats["glass"]]
+    for p in parts:
+        if p["name"] == "DriverDoor":
+            glasses += ["Body/DriverDoor/" + c["name"] for c in p.get("children", [])
+                        if c.get("components", [{}])[0].get("material") == mats["glass"]]
+    # Static tyres; the rims are separate sets so that they can be swapped.
+    tyres = [part("Tyre" + tag, "cylinder", mats["tyre"], (x * half, r, z * zb), (2 * r, tw / 2, 2 * r),
+                  rotation=(0, 0, 90)) for tag, x, z in WHEELS]
+    stock_spoke = mats["chrome"] if stock_rim != mats["chrome"] else mats["trim"]
+    rim_sets = [rim_set("Stock", g, stock_rim, stock_spoke, bars, True)]
+    spoilers = []
+    rim_paths, spoiler_paths = [], []
+    if not racer:
+        rim_mats, spoiler_mats = part_materials()
+        for k, (_, _, spokes, _) in enumerate(RIM_ITEMS):
+            rim_sets.append(rim_set("Rim%d" % k, g, rim_mats[k], mats["trim"] if k != 2 else mats["chrome"], spokes,
+                                    False))
+            rim_paths.append("Body/Rims/Rim%d" % k)
+        for k in range(len(SPOILER_ITEMS)):
+            spoilers.append(spoiler(k, g, spoiler_mats[k], mats))
+            spoiler_paths.append("Body/Spoilers/Spoiler%d" % k)
+    parts += [obj("Wheels", children=tyres), obj("Rims", children=rim_sets)]
+    if spoilers:
+        parts.append(obj("Spoilers", children=spoilers))
+    # The rim close-up looks at the front left wheel from ahead and beside it.
+    cam = (-(half + 2.2), r + 0.45, zb + 1.4)
+    rim_camera = obj("RimCamera", cam, look_rotation(cam, (-half - tw / 2, r, zb)))
+    entity = {
+        "type": "ShowroomCarEntity",
+        "carBody": ref("Body"),
+        "rimCameraPosition": ref("RimCamera"),
+        "paintables": [ref(p) for p in paintables],
+        "carPrice": CAR_PRICES[i],
+        "glasses": [ref(p) for p in glasses],
+        "initialRim": ref("Body/Rims/Stock"),
+        "rimList": [ref(p) for p in rim_paths],
+        "spoilerList": [ref(p) for p in spoiler_paths],
+        "blinkerFarRenderers": [ref(p) for p in lenses],
+        "blinkerSemiSpheres": [ref(p) for p in halos],
+        "blinkerPointLights": [ref(p) for p in lights],
+        "blinkerDefaultColor": BLINKER_DEFAULT,
+        "blinkerLitColor": BLINKER_LIT,
+        "isF1Car": racer,
+        "indexInList": i,
+    }
+    return obj("ShowroomCar%02d" % i, (0, 0, 0), (0, 0, 0), None, [entity, {"type": "ShowroomCarProperties"}],
+               [obj("Body", (0, 0, 0), (0, 0, 0), children=parts), rim_camera])
+
+
+def customization_catalogue():
+    """The CustomizationController's parts, in the order the car templates hold them."""
+    controller = {
+        "type": "CustomizationController",
+        "rimList": [{"cost": c, "icon": "icon_rim_" + n} for n, _, _, c in RIM_ITEMS],
+        "spoilerList": [{"cost": c, "icon": "icon_spoiler_" + n} for n, _, _, _, _, c in SPOILER_ITEMS],
+        "windowList": [{"cost": c, "icon": "icon_window_" + n} for n, _, c in WINDOW_ITEMS],
+        "windowColorList": [r3(col) for _, col, _ in WINDOW_ITEMS],
+    }
+    return {"object": obj("CustomizationController", components=[controller])}
 
 
 # ---------------------------------------------------------------------------
@@ -527,10 +689,13 @@ def main():
     mats = shared_materials()
     assert len(CARS) == CAR_COUNT and CARS[RACER_INDEX][0] == "F1 Master"
     for i in range(CAR_COUNT):
-        tmpl, info = build_car(i, rng, mats)
+        tmpl, info, showroom = build_car(i, rng, mats)
         write(args.assets, "templates/cars/car_%02d.json" % i,
               "Generated by tools/gen_cars.py (do not edit by hand): car model %d, \"%s\", a %s." %
               (i, info["name"], info["style"]), tmpl)
+        write(args.assets, "templates/cars/showroom_car_%02d.json" % i,
+              "Generated by tools/gen_cars.py (do not edit by hand): car model %d, \"%s\", as it stands in the "
+              "showroom hall." % (i, info["name"]), showroom)
         if args.list:
             print("%2d  %-18s %-9s length %.2f  ride %.2f" % (i, info["name"], info["style"], info["length"],
                                                              info["path"]))
@@ -538,6 +703,10 @@ def main():
           "Generated by tools/gen_cars.py (do not edit by hand): the level end's gift box. Its animator "
           "opens on the trigger UnboxTrigger; Balloons, Blast and BoxDrop0-3 are the reveal's particles.",
           gift_box(mats))
+    write(args.assets, "templates/showroom/customization_controller.json",
+          "Generated by tools/gen_cars.py (do not edit by hand): the part catalogue of the showroom cars. "
+          "A part's position in its list is its number in the roster records and on the car templates.",
+          customization_catalogue())
     if not args.no_materials:
         write_materials(args.assets, "car_", MATERIALS)
     return 0

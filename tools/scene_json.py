@@ -64,14 +64,15 @@ def write(assets, rel, header, value):
 def write_materials(assets, prefix, materials):
     """Merges one generator's materials into assets/materials.json: entries
     whose names start with `prefix` belong to that generator and are
-    replaced; every other entry stays."""
+    replaced; every other entry stays. The file is kept sorted by name, so
+    that it comes out the same whichever generator ran last."""
     path = os.path.join(assets, "materials.json")
     others = []
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             raw = "\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//"))
         others = [m for m in json.loads(raw).get("materials", []) if not m.get("name", "").startswith(prefix)]
-    ours = [materials[k] for k in sorted(materials)]
-    body = "{\n  \"materials\": [\n" + ",\n".join("    " + dumps(m, 4) for m in others + ours) + "\n  ]\n}\n"
+    merged = sorted(others + list(materials.values()), key=lambda m: m.get("name", ""))
+    body = "{\n  \"materials\": [\n" + ",\n".join("    " + dumps(m, 4) for m in merged) + "\n  ]\n}\n"
     with open(path, "w", encoding="utf-8") as f:
         f.write(body)

@@ -14,6 +14,7 @@
 #include "runner/input_handler.h"
 #include "runner/level_registration.h"
 #include "runner/player_registration.h"
+#include "showroom/showroom_registration.h"
 
 void RegisterAllComponents() {
     static bool done = false;
@@ -31,6 +32,7 @@ void RegisterAllComponents() {
     eng::RegisterPlayerComponents();
     eng::RegisterRevealComponents();
     eng::RegisterRunnerCameraComponents();
+    eng::RegisterShowroomComponents();
     eng::RegisterChannelStartupComponents();
     eng::RegisterChannelAdComponents();
 }

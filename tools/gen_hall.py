@@ -1,0 +1,261 @@
+#!/usr/bin/env python3
+"""Writes the showroom hall of Showroom Rush:
+
+    assets/templates/showroom/hall.json     the hall the main scene instances as "Showroom"
+    assets/materials.json                   the hall's materials ("hall_" entries)
+
+    python3 tools/gen_hall.py                 regenerate both
+    python3 tools/gen_hall.py --no-materials  leave assets/materials.json alone
+    python3 tools/gen_hall.py --assets DIR    write under another assets folder
+
+The hall is a long room entered from the south (local -z). Kept cars fill its
+podium slots in this order:
+
+    front hall   6 slots, open from the start: two columns of three facing the aisle
+    back hall    4 slots behind a barrier that lifts at looping counter 4 (level 5);
+                 the slots open at counters 4, 6, 9 and 12
+    reward row   3 podiums in the middle of the front hall, locked until unlocked
+                 (money, a rewarded video, or keeping a car on one when the hall is full)
+
+Six open slots hold the first week of play: a player keeps most of the first
+levels' cars, so the hall fills about level 6, just as the first reward podium
+becomes the offer for keeping one more. The back hall then opens one slot every
+two or three levels, which keeps a free slot most of the time while the player
+sells the cheap early cars for better ones. Every slot has its turntable, a
+camera mark for the close-up view, a gear icon shown while it holds a car and
+its confetti. Two display cars by the entrance appear once their models have
+been won. Standard library only; a run writes the same file byte for byte.
+"""
+import argparse
+import math
+import os
+import sys
+
+from scene_json import mesh, obj, r3, write, write_materials
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CAR_COUNT = 30
+
+# (name, position, yaw, unlock level); cars face the slot's local +z.
+FRONT = [("Slot01", (-14, 0, 4), 90, 0), ("Slot02", (14, 0, 4), -90, 0),
+         ("Slot03", (-14, 0, 12), 90, 0), ("Slot04", (14, 0, 12), -90, 0),
+         ("Slot05", (-14, 0, 20), 90, 0), ("Slot06", (14, 0, 20), -90, 0)]
+BACK = [("Slot07", (-14, 0, 32), 90, 4), ("Slot08", (14, 0, 32), -90, 6),
+        ("Slot09", (-14, 0, 40), 90, 9), ("Slot10", (14, 0, 40), -90, 12)]
+BACK_HALL_LIFT = 4
+BARRIER_Z = 26
+# (name, id, position, yaw, money price); they face the entrance.
+REWARDED = [("RewardSlot1", "reward_podium_1", (-7, 0, 13), 180, 40000),
+            ("RewardSlot2", "reward_podium_2", (0, 0, 13), 180, 80000),
+            ("RewardSlot3", "reward_podium_3", (7, 0, 13), 180, 150000)]
+# Display cars: (name, position, yaw, primary model, secondary model).
+DISPLAY = [("DisplayCarLeft", (-7, 0, -2), 180, 9, 19), ("DisplayCarRight", (7, 0, -2), 180, 24, 29)]
+
+HALF_WIDTH = 22
+Z_MIN, Z_MAX = -8, 48
+
+MATERIALS = {}
+
+
+def hexc(h, a=1.0):
+    h = h.lstrip("#")
+    return [int(h[0:2], 16) / 255, int(h[2:4], 16) / 255, int(h[4:6], 16) / 255, a]
+
+
+def material(name, color, shader="standard", gloss=None, texture=None):
+    full = "hall_" + name
+    m = {"name": full, "shader": shader, "color": r3(color)}
+    if texture:
+        m["texture"] = texture
+    if gloss is not None:
+        m["floats"] = {"_Glossiness": gloss}
+    MATERIALS[full] = m
+    return full
+
+
+M = {
+    "floor": material("floor_marble", hexc("#e9ecef"), gloss=0.7, texture="floor_marble_tile"),
+    "wall": material("wall", hexc("#f1f3f5"), gloss=0.2),
+    "trim": material("trim", hexc("#343a40"), gloss=0.5),
+    "base": material("podium_base", hexc("#212529"), gloss=0.6),
+    "piston": material("podium_piston_metal", hexc("#adb5bd"), gloss=0.9),
+    "disc": material("turntable", hexc("#dee2e6"), gloss=0.8),
+    "stripe": material("turntable_stripe", hexc("#fab005"), gloss=0.5),
+    "gear": material("gear_icon", hexc("#4dabf7"), shader="unlit"),
+    "silhouette": material("podium_silhouette", hexc("#495057", 0.45), shader="transparent"),
+    "ring": material("unlock_ring", hexc("#40c057", 0.6), shader="transparent"),
+    "barrier": material("barrier_hazard_stripe", hexc("#ffd43b"), gloss=0.3),
+    "stand": material("display_stand_metal", hexc("#ced4da"), gloss=0.9),
+}
+
+
+def part(name, kind, mat, position, scale, rotation=None, active=None):
+    return obj(name, position, rotation, scale, [mesh(kind, mat)], active=active)
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def confetti():
+    return {"type": "ParticleSystem", "loop": False, "duration": 1.5, "playOnAwake": False, "startColor": "#ffd43b",
+            "startLifetime": 1.6, "startSpeed": 7.0, "startSize": 0.25, "emissionRate": 0.0, "burstCount": 120,
+            "maxParticles": 160}
+
+
+def look_rotation(frm, to):
+    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
+    return (-math.degrees(math.atan2(dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz)), 0.0)
+
+
+def slot(name, position, yaw, unlock_level, gated_by=None):
+    """One podium slot. `gated_by` is the path of the UnlockableItem that
+    gates it (the slot's own object for the reward podiums)."""
+    camera = (4.2, 2.6, 7.2)
+    fields = {
+        "type": "ShowRoomItem",
+        "cameraTargetPosition": ref(name + "/CameraTarget"),
+        "rimCameraTargetPosition": ref(name + "/CameraTarget"),
+        "pistonObject": ref(name + "/Podium/Piston"),
+        "carPositionObject": ref(name + "/Podium/Piston/Turntable"),
+        "unlockLevel": unlock_level,
+        "gearIconHolder": ref(name + "/GearIcon"),
+        "pistonMinYPosition": 0.0,
+        "blastConfettiParticle": ref(name + "/Confetti"),
+    }
+    if gated_by:
+        # Also set by the podium on its creation; set here as well so that
+        # the first rebuild already sees the gate.
+        fields["unlockableItemReference"] = ref(gated_by)
+    podium = obj("Podium", children=[
+        part("Base", "cylinder", M["base"], (0, 0.15, 0), (6.6, 0.15, 6.6)),
+        obj("Piston", (0, 0.3, 0), children=[
+            part("Column", "cylinder", M["piston"], (0, 0.02, 0), (6.0, 0.02, 6.0)),
+            obj("Turntable", (0, 0.06, 0), children=[
+                part("Disc", "cylinder", M["disc"], (0, 0, 0), (5.8, 0.03, 5.8)),
+                part("Stripe", "box", M["stripe"], (0, 0.035, 2.6), (0.5, 0.01, 0.4)),
+            ]),
+        ]),
+    ])
+    children = [
+        podium,
+        obj("CameraTarget", camera, look_rotation(camera, (0, 0.9, 0))),
+        part("GearIcon", "cylinder", M["gear"], (0, 3.4, 0), (0.7, 0.06, 0.7), rotation=(90, 0, 0), active=False),
+        obj("Confetti", (0, 2.2, 0), (-90, 0, 0), components=[confetti()]),
+    ]
+    return obj(name, position, (0, yaw, 0), components=[fields], children=children)
+
+
+def reward_slot(name, item_id, position, yaw, price):
+    o = slot(name, position, yaw, 0, gated_by=name)
+    o["components"].append({
+        "type": "UnlockableItem",
+        "id": item_id,
+        "unlockAreaReference": ref(name + "/UnlockArea"),
+        "openByReward": True,
+        "unlockMoney": price,
+        "unlockedObject": ref(name + "/Podium"),
+        "silhouetteObject": ref(name + "/Silhouette"),
+        "linkedShowroomItem": ref(name),
+        "confettiParticle": ref(name + "/Confetti"),
+    })
+    o["children"][0]["active"] = False  # the podium shows once unlocked
+    o["children"] += [
+        part("Silhouette", "cylinder", M["silhouette"], (0, 0.15, 0), (6.6, 0.15, 6.6)),
+        # The ring in front of the podium where money is paid or a video asked for.
+        obj("UnlockArea", (0, 0.02, 5.2), children=[
+            part("Ring", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
+        ], components=[{"type": "SphereCollider", "radius": 1.3}]),
+    ]
+    return o
+
+
+def blocker():
+    z = BARRIER_Z
+    posts = [part("Post%d" % k, "box", M["trim"], (x, 0.6, 0), (0.3, 1.2, 0.3))
+             for k, x in enumerate((-HALF_WIDTH + 1, -7, 7, HALF_WIDTH - 1))]
+    return obj("BackHallBlocker", (0, 0, z), components=[{
+        "type": "AreaBlocker",
+        "blockageLiftLevel": BACK_HALL_LIFT,
+        "blockageObstacle": ref("BackHallBlocker/Obstacle"),
+        "blockageVisuals": ref("BackHallBlocker/Visuals"),
+        "levelText": ref("BackHallBlocker/LevelText"),
+    }], children=[
+        obj("Visuals", children=[part("Bar", "box", M["barrier"], (0, 1.0, 0), (2 * HALF_WIDTH - 2, 0.25, 0.2))] + posts),
+        obj("Obstacle", (0, 1.5, 0), components=[{"type": "BoxCollider", "isTrigger": False,
+                                                    "size": [2 * HALF_WIDTH, 3.0, 1.0]}]),
+        obj("LevelText", (0, 2.2, -0.2), (0, 180, 0), components=[{"type": "Text", "text": "", "fontSize": 160,
+                                                                     "color": "#212529"}]),
+    ])
+
+
+def display_car(name, position, yaw, primary, secondary):
+    return obj(name, position, (0, yaw, 0), components=[
+        {"type": "ShowroomCar", "primaryCarIndex": primary, "secondaryCarIndex": secondary}], children=[
+        part("Stand", "cylinder", M["stand"], (0, 0.1, 0), (5.4, 0.1, 5.4)),
+        {"instance": "templates/cars/showroom_car_%02d" % primary, "name": "Car", "position": [0.0, 0.2, 0.0]},
+    ])
+
+
+def room():
+    depth = Z_MAX - Z_MIN
+    mid = (Z_MIN + Z_MAX) / 2
+    return obj("Room", children=[
+        part("Floor", "box", M["floor"], (0, -0.1, mid), (2 * HALF_WIDTH, 0.2, depth)),
+        part("WallWest", "box", M["wall"], (-HALF_WIDTH - 0.25, 3, mid), (0.5, 6, depth)),
+        part("WallEast", "box", M["wall"], (HALF_WIDTH + 0.25, 3, mid), (0.5, 6, depth)),
+        part("WallNorth", "box", M["wall"], (0, 3, Z_MAX + 0.25), (2 * HALF_WIDTH + 1, 6, 0.5)),
+        part("WallSouthWest", "box", M["wall"], (-HALF_WIDTH / 2 - 3, 3, Z_MIN - 0.25), (HALF_WIDTH - 6, 6, 0.5)),
+        part("WallSouthEast", "box", M["wall"], (HALF_WIDTH / 2 + 3, 3, Z_MIN - 0.25), (HALF_WIDTH - 6, 6, 0.5)),
+        obj("Light", (0, 12, mid), (60, 20, 0), components=[{"type": "Light", "lightType": "directional",
+                                                              "color": "#fff8e7", "intensity": 1.0}]),
+    ])
+
+
+def hall():
+    slots = [slot(n, p, y, lvl) for n, p, y, lvl in FRONT + BACK]
+    rewarded = [reward_slot(*r) for r in REWARDED]
+    order = [n for n, _, _, _ in FRONT + BACK] + [r[0] for r in REWARDED]
+    controller = {
+        "type": "ShowroomController",
+        "showroomCamera": ref("ShowroomCamera"),
+        "showroomCarPrefabs": [{"asset": "templates/cars/showroom_car_%02d" % i} for i in range(CAR_COUNT)],
+        # Paint colours 0-5 and premium coatings 6-9 (gold, chrome, carbon, rainbow).
+        "colorList": ["#e53935", "#1e88e5", "#43a047", "#fdd835", "#8e24aa", "#fafafa"],
+        "coatingList": ["coating_gold_metal", "coating_chrome_metal", "coating_carbon_checker", "coating_rainbow"],
+        "coatingSpriteList": ["coating_gold", "coating_chrome", "coating_carbon", "coating_rainbow"],
+        "coatingParticleColors": ["#ffc107", "#cfd8dc", "#37474f", "#ff4081"],
+        "showroomItems": [ref(n) for n in order],
+        "areaBlockerList": [ref("BackHallBlocker")],
+        "sectionOneRewardedShowrooms": [ref(r[0]) for r in REWARDED],
+    }
+    # The slots come first among the children: the first slot in scene order
+    # is the first one filled.
+    children = slots[:len(FRONT)] + rewarded + slots[len(FRONT):] + [
+        blocker(),
+        room(),
+    ] + [display_car(*d) for d in DISPLAY] + [
+        obj("ShowroomCharacter", (0, 0, -5), components=[{"type": "CharMovement"}]),
+        obj("ShowroomCamera", (0, 6, -12), (20, 0, 0), active=False, components=[
+            {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3, "farClipPlane": 300, "depth": 2}]),
+    ]
+    return {"object": obj("Showroom", components=[controller], children=children)}
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--assets", default=os.path.join(ROOT, "assets"), help="the assets folder to write under")
+    ap.add_argument("--no-materials", action="store_true", help="do not touch materials.json")
+    args = ap.parse_args()
+    write(args.assets, "templates/showroom/hall.json",
+          "Generated by tools/gen_hall.py (do not edit by hand): the showroom hall with its roster controller, "
+          "13 podium slots (6 open, 4 opening with levels behind the back-hall barrier, 3 reward podiums), "
+          "the display cars, the walking character and the close-up camera. The main scene places it away from "
+          "the roads.", hall())
+    if not args.no_materials:
+        write_materials(args.assets, "hall_", MATERIALS)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
