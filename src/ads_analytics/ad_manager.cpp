@@ -3,3 +3,7 @@
 void AdManager::ShowInterAd(const std::string& /*placement*/) {}
 
 void AdManager::ShowInterAdOnNoThanks() {}
+
+void AdManager::ShowInterAdOnCloseCustomizationButton() {}
+
+void AdManager::StartWalkingInter() { isInShowroom = true; }

@@ -14,4 +14,9 @@ public:
     void ShowInterAd(const std::string& placement);
     // The interstitial after the bonus offer was declined.
     void ShowInterAdOnNoThanks();
+    // The interstitial after the close-up view of a showroom car was closed.
+    void ShowInterAdOnCloseCustomizationButton();
+    // The player starts walking the showroom: its walking interstitial's
+    // countdown starts.
+    void StartWalkingInter();
 };

@@ -2,6 +2,8 @@
 
 #include "channel/ad_hutui.h"
 #include "channel/ad_load_msg.h"
+#include "channel/collector_panel.h"
+#include "channel/glove_unlock_panel.h"
 #include "platform/registry.h"
 
 namespace eng {
@@ -10,6 +12,8 @@ void RegisterChannelAdComponents() {
     auto& r = Registry::instance();
     r.Register<AdHutui>("AdHutui");
     r.Register<AdLoadMsg>("AdLoadMsg");
+    r.Register<CollectorPanel>("CollectorPanel");
+    r.Register<GloveUnlockPanel>("GloveUnlockPanel");
 }
 
 }  // namespace eng

@@ -128,7 +128,7 @@ TEST_F(Startup, FirstAndSecondLaunchOfTheSameDataFolder) {
     EXPECT_EQ(levels().currentLevelIndex, 6);
     EXPECT_EQ(ui().levelText->text(), "关卡 7");
     EXPECT_EQ(ui().moneyCanvas->alpha(), 1.0f);
-    EXPECT_TRUE(world_->Find("UI/ShowroomButton"));
+    EXPECT_TRUE(world_->Find("UI/SettingsButton"));  // the first-level look is gone
     EXPECT_EQ(PrefStore::GetFloat("GlobalMoney"), 5000.0f);
     // The settings were loaded before the UI's start asked for the music.
     EXPECT_TRUE(GameManager::instance->muted);

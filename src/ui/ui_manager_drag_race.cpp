@@ -1,0 +1,89 @@
+// The drag race's view switches: from the podium's race offer into the race,
+// and back to the decision panel with the revealed car where it stood.
+#include "bonus/drag_race_controller.h"
+#include "level_end/car.h"
+#include "platform/haptics.h"
+#include "runner/level.h"
+#include "ui/ui_access.h"
+#include "ui/ui_manager.h"
+
+using namespace ui_access;
+
+namespace {
+
+DragRaceController* DragRace() { return FromHub(&GameManager::dragRaceController); }
+
+}  // namespace
+
+void UIManager::OnRaceButtonClicked() {
+    eng::Haptics::Light();
+    SetObjectActive(raceCanvas, false);
+    DragRaceController* race = DragRace();
+    if (!race || !race->RaceAvailable()) {
+        // No race to drive yet: the podium goes straight to the decision.
+        ShowNonRaceUI();
+        return;
+    }
+    eng::Ref<UIManager> self(this);
+    BlackIn([self] {
+        if (UIManager* ui = self.get()) ui->ChangeViewToDragRace();
+    });
+    SetAlpha(moneyCanvas.get(), 0);
+    SetAlpha(networthCanvas.get(), 0);
+    SetObjectActive(greatJobText, false);
+}
+
+void UIManager::ChangeViewToDragRace() {
+    Car* car = EnabledCar();
+    if (car) {
+        enabledCarDefaultPosition = car->transform().position();
+        enabledCarDefaultRotation = car->transform().localEulerAngles();
+    }
+    if (Level* level = CurrentLevel()) level->DisableSellAndKeepCamera();
+    if (DragRaceController* race = DragRace()) {
+        race->InitializeDragScene();
+        race->PlaceEnemyToPosition();
+        race->PlacePlayerToPosition(car ? car->gameObject() : nullptr);
+    }
+    BlackOut();
+}
+
+void UIManager::RestoreEnabledCarPose() {
+    if (Car* car = EnabledCar()) {
+        car->transform().SetPosition(enabledCarDefaultPosition);
+        car->transform().SetLocalEulerAngles(enabledCarDefaultRotation);
+    }
+}
+
+void UIManager::AfterDragRaceOperations() {
+    eng::Ref<UIManager> self(this);
+    BlackIn([self] {
+        if (UIManager* ui = self.get()) ui->DragAfterFadingOperations();
+    });
+}
+
+void UIManager::DragAfterFadingOperations() {
+    if (DragRaceController* race = DragRace()) race->SetCameraToDefaultParentAndDeactivate();
+    SetAlpha(moneyCanvas.get(), 1);
+    SetAlpha(networthCanvas.get(), 1);
+    SetObjectActive(greatJobText, true);
+    RestoreEnabledCarPose();
+    if (Level* level = CurrentLevel()) level->EnableSellKeepCamera();
+    BlackOut();
+    ShowNonRaceUI();
+}
+
+void UIManager::FadeOnDragRaceNextButtonClicked() {
+    eng::Ref<UIManager> self(this);
+    BlackIn([self] {
+        if (UIManager* ui = self.get()) ui->OnDragRaceEnd();
+    });
+}
+
+void UIManager::OnDragRaceEnd() {
+    BlackOut();
+    RestoreEnabledCarPose();
+    if (DragRaceController* race = DragRace()) race->DisableDragCamera();
+    if (Level* level = CurrentLevel()) level->EnableSellKeepCamera();
+    ShowNonRaceUI();
+}
