@@ -7,6 +7,7 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "channel/ad.h"
 #include "level_end/car.h"
 #include "level_end/level_end_controller.h"
 #include "platform/input.h"
@@ -25,7 +26,8 @@ namespace {
 // How the bot plays. Distances are world units, times game seconds.
 constexpr float kSettleSeconds = 0.4f;     // looks at a new level before touching
 constexpr float kRetrySeconds = 0.5f;      // a touch that did not start the run is tried again
-constexpr float kAfterFinishSeconds = 1.5f;  // watches the finish before moving on
+constexpr float kLevelEndPatience = 90.0f; // a level end that offers nothing for this long is stuck
+constexpr float kSpinSeconds = 1.2f;         // lets the wheel turn before stopping it
 constexpr float kLookAhead = 45.0f;        // how far down the road it plans
 constexpr float kPassedBehind = 0.6f;      // a mark this far behind the car is done
 constexpr float kCarHalfWidth = 0.4f;      // half the width of its own car's volume
@@ -243,20 +245,125 @@ void AutoplayBot::OnRender() {
             }
             Steer(*player);
             return;
-        case Phase::Finished:
-            waited_ += dt;
-            if (waited_ < kAfterFinishSeconds) return;
-            phase_ = Phase::WaitLevel;
-            if (options_.levels > 0 && static_cast<int>(results_.size()) >= options_.levels) {
-                done_ = true;
-                world_.RequestQuit();
-                return;
-            }
-            // Interim: the level end has no next button yet; this is what
-            // that button calls.
-            if (options_.advance && hub) hub->LoadNextLevel();
+        case Phase::LevelEnd:
+            PlayLevelEnd();
+            return;
+        case Phase::Leaving:
+            LeaveLevel();
             return;
     }
+}
+
+// ---- the level end -----------------------------------------------------------------------
+
+namespace {
+
+// The buttons of the level end, as the screen lays them out.
+constexpr const char* kRace = "UI/LevelEnd/RaceCanvas/RaceButton";
+constexpr const char* kKeep = "UI/LevelEnd/SellAndKeepCanvas/KeepButton";
+constexpr const char* kKeepAnyway = "UI/LevelEnd/KeepAnywayCanvas/KeepAnywayButton";
+constexpr const char* kSellButtons[] = {"UI/LevelEnd/SellAndKeepCanvas/SellButton",
+                                        "UI/LevelEnd/OnlySellCanvas/SellButton",
+                                        "UI/LevelEnd/KeepAnywayCanvas/SellButton"};
+constexpr const char* kSpin = "UI/LevelEnd/SpinWheelUI/SpinRewardButton";
+constexpr const char* kNoThanks = "UI/LevelEnd/SpinWheelUI/SpinNoThanksButton";
+constexpr const char* kNextButtons[] = {"UI/LevelEnd/SellScreenNextLevelButton",
+                                        "UI/LevelEnd/WalkAroundCanvas/NextLevelButton"};
+// Both the spin and keeping anyway are paid with this video.
+constexpr const char* kRewardVideo = "rotary_mfzs";
+
+}  // namespace
+
+bool AutoplayBot::PressIfPressable(const char* path) {
+    eng::GameObject* obj = world_.Find(path);
+    eng::Button* button = obj ? obj->GetComponent<eng::Button>() : nullptr;
+    auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
+    if (!button || !rt || !button->IsInteractable()) return false;
+    const eng::Vector2 at = rt->ScreenCenter();
+    if (eng::UI::ButtonAt(world_, at) != button) return false;
+    Down(at);
+    pressing_ = true;
+    return true;
+}
+
+void AutoplayBot::PlayLevelEnd() {
+    const float dt = world_.time().deltaTime;
+    waited_ += dt;
+    if (waited_ > kLevelEndPatience) {
+        eng::log::Error("autoplay: the level end offered no button for " +
+                        std::to_string(static_cast<int>(kLevelEndPatience)) + " s; stopping");
+        if (options_.stuck) *options_.stuck = true;
+        done_ = true;
+        world_.RequestQuit();
+        return;
+    }
+    Result& r = results_.back();
+    if (PressIfPressable(kRace)) return;
+    if (onWheel_ >= 0) {
+        onWheel_ += dt;
+        if (AD::IsVideoReady(kRewardVideo)) {
+            if (onWheel_ >= kSpinSeconds && PressIfPressable(kSpin)) {
+                r.decision = "sold with the wheel";
+                onWheel_ = -1;
+            }
+            return;
+        }
+        if (PressIfPressable(kNoThanks)) {
+            r.decision = "sold";
+            onWheel_ = -1;
+        }
+        return;
+    }
+    for (const char* next : kNextButtons)
+        if (PressIfPressable(next)) {
+            phase_ = Phase::Leaving;
+            return;
+        }
+    if (r.decision.empty() || r.decision == "selling") {
+        if (PressIfPressable(kKeep)) {
+            r.decision = "kept";
+            return;
+        }
+        if (AD::IsVideoReady(kRewardVideo) && PressIfPressable(kKeepAnyway)) {
+            r.decision = "kept by video";
+            return;
+        }
+        for (const char* sell : kSellButtons)
+            if (PressIfPressable(sell)) {
+                r.decision = "selling";
+                onWheel_ = 0;
+                return;
+            }
+    }
+}
+
+void AutoplayBot::LeaveLevel() {
+    // The next button's click landed on the frame before.
+    Result& r = results_.back();
+    GameManager* hub = GameManager::instance.get();
+    if (EconomyManager* economy = hub ? hub->economyManager.get() : nullptr) {
+        r.moneyAfter = economy->globalMoney;
+        r.netWorthAfter = economy->NetWorth();
+    }
+    Report(r);
+    phase_ = Phase::WaitLevel;
+    if (options_.levels > 0 && static_cast<int>(results_.size()) >= options_.levels) {
+        done_ = true;
+        world_.RequestQuit();
+    }
+}
+
+void AutoplayBot::Report(const Result& r) const {
+    if (!options_.out) return;
+    std::string line = "level " + std::to_string(r.levelNumber) + (r.bonus ? " (bonus)" : "") + ": final worth " +
+                       EconomyManager::FormatString(r.finalWorth) + " (" +
+                       std::to_string(static_cast<long long>(std::lround(r.finalWorth))) + "), car " +
+                       std::to_string(r.carIndex) + (r.carName.empty() ? "" : " \"" + r.carName + "\"");
+    if (!r.decision.empty())
+        line += ", " + r.decision + "; money " + EconomyManager::FormatString(r.moneyAfter) + ", net worth " +
+                EconomyManager::FormatString(r.netWorthAfter);
+    std::fprintf(options_.out, "%s\n", line.c_str());
+    std::fflush(options_.out);
 }
 
 void AutoplayBot::StartLevel(PlayerController& player) {
@@ -488,15 +595,19 @@ void AutoplayBot::Finish(PlayerController& player) {
         for (const auto& v : plan_->obstacleVolumes)
             if (v && !v->enabled()) ++r.obstaclesHit;
     results_.push_back(r);
-    if (options_.out) {
-        std::string car = r.carName.empty() ? "" : " \"" + r.carName + "\"";
-        std::fprintf(options_.out, "level %d%s: final worth %s (%.0f), car %d%s\n", r.levelNumber,
-                     r.bonus ? " (bonus)" : "", EconomyManager::FormatString(r.finalWorth).c_str(),
-                     static_cast<double>(r.finalWorth), r.carIndex, car.c_str());
-        std::fflush(options_.out);
-    }
-    phase_ = Phase::Finished;
     waited_ = 0;
+    onWheel_ = -1;
+    if (options_.advance) {
+        phase_ = Phase::LevelEnd;
+        return;
+    }
+    // Whoever runs the bot loads the next level; it plays that one too.
+    Report(r);
+    phase_ = Phase::WaitLevel;
+    if (options_.levels > 0 && static_cast<int>(results_.size()) >= options_.levels) {
+        done_ = true;
+        world_.RequestQuit();
+    }
 }
 
 bool AutoplayBot::HandleBonusOffer() {

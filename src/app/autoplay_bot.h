@@ -15,11 +15,16 @@
 // per pixel of finger movement, so it plays the same on any screen density
 // and frame rate.
 //
-// At the finish it prints one line: the level number, the final worth and
-// the car the finish reveals. Then, until the level end has its own next
-// button, it moves on with GameManager::LoadNextLevel (what that button
-// will call). A bonus level offered on the way is accepted by pressing its
-// button on the screen. After N levels it asks the world to quit.
+// At the level end it plays the decision the way a player would: it
+// watches the ride, presses the race button of a bonus level, keeps the car
+// when keeping is offered (keeping anyway by video when the video is ready),
+// and sells otherwise, spinning the wheel for a multiplier when the video is
+// ready and declining when not. Then it presses the next button and prints
+// one line: the level number, the final worth, the car, the decision, and
+// the money and net worth after it. A bonus level offered on the way is
+// accepted by pressing its button on the screen. After N levels it asks the
+// world to quit. Every press is a touch on the button's centre, so it only
+// lands when the UI hit test gives it to that button.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,9 +40,10 @@ class AutoplayBot final : public eng::Service {
 public:
     struct Options {
         int levels = 0;           // levels to play, then quit; 0 plays on without quitting
-        bool advance = true;      // load the next level after each finish
+        bool advance = true;      // play the level end and go on to the next level
         bool acceptBonus = true;  // press the bonus level's button when it is offered
         std::FILE* out = stdout;  // one line per level; null prints nothing
+        bool* stuck = nullptr;    // set when a level end offered nothing to press
     };
 
     // One finished level, as the screen showed it at the finish.
@@ -53,6 +59,10 @@ public:
         bool teaser = false;
         int gateCount = 0;
         int obstaclesHit = 0;
+        // The level end, once played.
+        std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
+        float moneyAfter = 0;
+        float netWorthAfter = 0;
     };
 
     AutoplayBot(eng::World& world, Options options);
@@ -79,13 +89,17 @@ public:
 
 private:
     struct Plan;
-    enum class Phase { WaitLevel, Settle, Running, Finished };
+    enum class Phase { WaitLevel, Settle, Running, LevelEnd, Leaving };
 
     void StartLevel(PlayerController& player);
     void Steer(PlayerController& player);
     void Finish(PlayerController& player);
     bool HandleBonusOffer();
-    bool PressButtonAt(const std::string& path);
+    void PlayLevelEnd();
+    void LeaveLevel();
+    void Report(const Result& r) const;
+    // Touches the button at a scene path when a finger could press it now.
+    bool PressIfPressable(const char* path);
     eng::Vector2 FreeTouchPoint() const;
     void Down(eng::Vector2 p);
     void Move(eng::Vector2 p);
@@ -100,6 +114,7 @@ private:
     eng::Ref<PlayerController> player_;
     std::unique_ptr<Plan> plan_;
     float waited_ = 0;  // seconds in the current phase
+    float onWheel_ = -1;  // seconds the wheel has been turning, or -1
 
     bool fingerDown_ = false;
     bool liftPending_ = false;  // the finger lifted to find room; it goes down again next frame

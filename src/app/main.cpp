@@ -60,9 +60,12 @@ int main(int argc, char** argv) {
     RegisterAllComponents();
     eng::InstallQuitSignals();
     eng::Application app(options.app, std::move(backend));
-    return app.Run([&](eng::World& world) {
+    bool botStuck = false;
+    const int status = app.Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
-        if (options.autoplayLevels > 0) InstallAutoplayBot(world, {.levels = options.autoplayLevels});
+        if (options.autoplayLevels > 0)
+            InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
         return world.LoadSceneNow(0);
     });
+    return status != 0 ? status : botStuck ? 1 : 0;
 }
