@@ -397,3 +397,15 @@ TEST_F(LevelEnd, QuittingReportsAShowroomVisitOverHalfASecond) {
 }
 
 }  // namespace
+
+TEST_F(LevelEnd, ASavedModelIndexOutsideTheListNamesTheFirstModel) {
+    Start();
+    UIManager& ui = *hub().uiManager;
+    ASSERT_GE(ui.modelList.size(), 2u);
+    for (int saved : {1, -3, 99}) {
+        PrefStore::SetInt("ModelIndex", saved);
+        ui.ChangeCarText();
+        const size_t expected = saved == 1 ? 1 : 0;
+        EXPECT_EQ(ui.carText->text(), "You got a " + ui.modelList[expected]) << saved;
+    }
+}
