@@ -27,7 +27,8 @@ namespace {
 constexpr float kSettleSeconds = 0.4f;     // looks at a new level before touching
 constexpr float kRetrySeconds = 0.5f;      // a touch that did not start the run is tried again
 constexpr float kLevelEndPatience = 90.0f; // a level end that offers nothing for this long is stuck
-constexpr float kSpinSeconds = 1.2f;         // lets the wheel turn before stopping it
+constexpr float kSpinSeconds = 0.6f;         // lets the wheel turn before stopping it
+constexpr float kReadSeconds = 0.6f;         // looks at a level-end button before pressing it
 constexpr float kLookAhead = 45.0f;        // how far down the road it plans
 constexpr float kPassedBehind = 0.6f;      // a mark this far behind the car is done
 constexpr float kCarHalfWidth = 0.4f;      // half the width of its own car's volume
@@ -274,15 +275,14 @@ constexpr const char* kRewardVideo = "rotary_mfzs";
 
 }  // namespace
 
-bool AutoplayBot::PressIfPressable(const char* path) {
+bool AutoplayBot::Pressable(const char* path, eng::Vector2* at) const {
     eng::GameObject* obj = world_.Find(path);
     eng::Button* button = obj ? obj->GetComponent<eng::Button>() : nullptr;
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     if (!button || !rt || !button->IsInteractable()) return false;
-    const eng::Vector2 at = rt->ScreenCenter();
-    if (eng::UI::ButtonAt(world_, at) != button) return false;
-    Down(at);
-    pressing_ = true;
+    const eng::Vector2 centre = rt->ScreenCenter();
+    if (eng::UI::ButtonAt(world_, centre) != button) return false;
+    if (at) *at = centre;
     return true;
 }
 
@@ -290,7 +290,7 @@ void AutoplayBot::PlayLevelEnd() {
     const float dt = world_.time().deltaTime;
     waited_ += dt;
     if (waited_ > kLevelEndPatience) {
-        eng::log::Error("autoplay: the level end offered no button for " +
+        eng::log::Error("autoplay: the level end offered nothing to press for " +
                         std::to_string(static_cast<int>(kLevelEndPatience)) + " s; stopping");
         if (options_.stuck) *options_.stuck = true;
         done_ = true;
@@ -298,42 +298,65 @@ void AutoplayBot::PlayLevelEnd() {
         return;
     }
     Result& r = results_.back();
-    if (PressIfPressable(kRace)) return;
-    if (onWheel_ >= 0) {
+    // What a player would press now, and what pressing it means.
+    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave };
+    const char* want = nullptr;
+    Then then = Then::Nothing;
+    const bool videoReady = AD::IsVideoReady(kRewardVideo);
+    if (Pressable(kRace)) want = kRace;
+    for (const char* next : kNextButtons)
+        if (!want && Pressable(next)) want = next, then = Then::Leave;
+    if (!want && onWheel_ >= 0) {
+        // A spin whose video did not pay leaves the wheel up: decline then.
         onWheel_ += dt;
-        if (AD::IsVideoReady(kRewardVideo)) {
-            if (onWheel_ >= kSpinSeconds && PressIfPressable(kSpin)) {
-                r.decision = "sold with the wheel";
-                onWheel_ = -1;
-            }
-            return;
+        if (videoReady && !spinTried_) {
+            if (onWheel_ >= kSpinSeconds && Pressable(kSpin)) want = kSpin, then = Then::Spin;
+        } else if (Pressable(kNoThanks)) {
+            want = kNoThanks, then = Then::Decline;
         }
-        if (PressIfPressable(kNoThanks)) {
-            r.decision = "sold";
-            onWheel_ = -1;
-        }
+    } else if (!want && r.decision.empty()) {
+        if (Pressable(kKeep)) want = kKeep, then = Then::Keep;
+        else if (videoReady && !keepAnywayTried_ && Pressable(kKeepAnyway))
+            want = kKeepAnyway, then = Then::KeepByVideo;
+        else
+            for (const char* sell : kSellButtons)
+                if (!want && Pressable(sell)) want = sell, then = Then::Wheel;
+    }
+    // It reads a panel before pressing, as a player does.
+    if (want != candidate_) {
+        candidate_ = want;
+        seen_ = 0;
         return;
     }
-    for (const char* next : kNextButtons)
-        if (PressIfPressable(next)) {
+    if (!want) return;
+    seen_ += dt;
+    if (seen_ < kReadSeconds) return;
+    eng::Vector2 at;
+    if (!Pressable(want, &at)) return;
+    Down(at);
+    pressing_ = true;
+    candidate_ = nullptr;
+    waited_ = 0;
+    switch (then) {
+        case Then::Nothing: break;
+        case Then::Wheel: onWheel_ = 0; break;
+        case Then::Spin:
+            spinTried_ = true;
+            r.decision = "sold with the wheel";
+            break;
+        case Then::Keep: r.decision = "kept"; break;
+        case Then::KeepByVideo:
+            // The video may not pay; the panel then stays and it sells.
+            keepAnywayTried_ = true;
+            break;
+        case Then::Decline:
+            r.decision = "sold";
+            onWheel_ = -1;
+            break;
+        case Then::Leave:
+            if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
             phase_ = Phase::Leaving;
-            return;
-        }
-    if (r.decision.empty() || r.decision == "selling") {
-        if (PressIfPressable(kKeep)) {
-            r.decision = "kept";
-            return;
-        }
-        if (AD::IsVideoReady(kRewardVideo) && PressIfPressable(kKeepAnyway)) {
-            r.decision = "kept by video";
-            return;
-        }
-        for (const char* sell : kSellButtons)
-            if (PressIfPressable(sell)) {
-                r.decision = "selling";
-                onWheel_ = 0;
-                return;
-            }
+            break;
     }
 }
 
@@ -597,6 +620,8 @@ void AutoplayBot::Finish(PlayerController& player) {
     results_.push_back(r);
     waited_ = 0;
     onWheel_ = -1;
+    spinTried_ = keepAnywayTried_ = false;
+    candidate_ = nullptr;
     if (options_.advance) {
         phase_ = Phase::LevelEnd;
         return;

@@ -98,8 +98,8 @@ private:
     void PlayLevelEnd();
     void LeaveLevel();
     void Report(const Result& r) const;
-    // Touches the button at a scene path when a finger could press it now.
-    bool PressIfPressable(const char* path);
+    // Could a finger press the button at a scene path now? Where to touch it.
+    bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
     eng::Vector2 FreeTouchPoint() const;
     void Down(eng::Vector2 p);
     void Move(eng::Vector2 p);
@@ -115,6 +115,10 @@ private:
     std::unique_ptr<Plan> plan_;
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
+    bool spinTried_ = false;        // the spin's video was asked for
+    bool keepAnywayTried_ = false;  // the keep-anyway video was asked for
+    const char* candidate_ = nullptr;  // the level-end button it is looking at
+    float seen_ = 0;                   // ... for this long
 
     bool fingerDown_ = false;
     bool liftPending_ = false;  // the finger lifted to find room; it goes down again next frame

@@ -44,7 +44,7 @@ TEST_F(BotLevelEnd, KeepsWhileTheShowroomHasRoomAndTheNetWorthIsTheSumOfTheKeptC
     EXPECT_EQ(PrefStore::GetInt("LoopingLevels"), 3);
 }
 
-TEST_F(BotLevelEnd, SellsWhatItAlreadyOwnsAndSpinsOnlyWhenTheVideoIsReady) {
+TEST_F(BotLevelEnd, SellsWhatItAlreadyOwnsAndSpinsWhenTheVideoIsReady) {
     // Every model in every paint is already in the roster: each level sells.
     OpenStore();
     std::vector<std::string> roster;
@@ -54,17 +54,16 @@ TEST_F(BotLevelEnd, SellsWhatItAlreadyOwnsAndSpinsOnlyWhenTheVideoIsReady) {
     PrefArrays::SetStringArray("CarList", roster);
 
     struct Case {
-        const char* video;  // what the wheel's video comes to
-        const char* decision;
+        const char* ads;       // the channel's answer for the wheel's video
+        const char* decision;  // what the bot then did
     };
-    for (const Case& c : {Case{"success", "sold with the wheel"}, Case{"not_ready", "sold"}}) {
-        SCOPED_TRACE(c.video);
-        eng::SdkConfig config;
+    for (const Case& c : {Case{"{}", "sold with the wheel"},
+                          Case{R"({"results":{"rotary_mfzs":"failed"}})", "sold"},
+                          Case{R"({"not_ready":["rotary_mfzs"]})", "sold"}}) {
+        SCOPED_TRACE(c.ads);
         std::string error;
-        config = eng::SdkConfig::Parse(std::string(R"({"channel":{"ads":{)") +
-                                           (std::string(c.video) == "not_ready" ? R"("not_ready":["rotary_mfzs"])" : "") +
-                                           "}}}",
-                                       "test", &error);
+        const eng::SdkConfig config =
+            eng::SdkConfig::Parse(std::string(R"({"channel":{"ads":)") + c.ads + "}}", "test", &error);
         ASSERT_EQ(error, "");
         const float moneyBefore = PrefStore::GetFloat("GlobalMoney");
         const auto& results = Play(1, config);
