@@ -111,7 +111,7 @@ def look_rotation(frm, to):
 def slot(name, position, yaw, unlock_level, gated_by=None):
     """One podium slot. `gated_by` is the path of the UnlockableItem that
     gates it (the slot's own object for the reward podiums)."""
-    camera = (4.2, 2.6, 7.2)
+    camera = (5.6, 3.3, 9.6)
     fields = {
         "type": "ShowRoomItem",
         "cameraTargetPosition": ref(name + "/CameraTarget"),
@@ -140,7 +140,7 @@ def slot(name, position, yaw, unlock_level, gated_by=None):
     children = [
         podium,
         obj("CameraTarget", camera, look_rotation(camera, (0, 0.9, 0))),
-        part("GearIcon", "cylinder", M["gear"], (0, 3.4, 0), (0.7, 0.06, 0.7), rotation=(90, 0, 0), active=False),
+        part("GearIcon", "cylinder", M["gear"], (0, 3.4, 0), (0.5, 0.05, 0.5), rotation=(90, 0, 0), active=False),
         obj("Confetti", (0, 2.2, 0), (-90, 0, 0), components=[confetti()]),
     ]
     return obj(name, position, (0, yaw, 0), components=[fields], children=children)

@@ -116,12 +116,14 @@ void UIManager::EnableShowroomCharacter() {
 void UIManager::EnableShowroomTutorialItems() { Invoke("LateActivateTut", kTutorialArrowsDelay); }
 
 void UIManager::LateActivateTut() {
-    if (PrefStore::GetInt("TutorialCompleted") != 0) return;
-    // The arrows lead to the first car of the hall; without one they
-    // would point at nothing.
-    // (The hall's first slot is the first one in scene order.)
-    std::vector<ShowRoomItem*> slots = world().FindObjectsOfType<ShowRoomItem>(true);
-    if (slots.empty() || slots.front()->isEmpty()) return;
+    // The arrows lead the walking player to the first car of the hall;
+    // without one, or while the hall cannot be walked, they would point at
+    // nothing.
+    if (PrefStore::GetInt("TutorialCompleted") != 0 || !CharMovement::HallWalkable()) return;
+    GameManager* hub = GameManager::instance.get();
+    ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr;
+    ShowRoomItem* first = showroom && !showroom->showroomItems.empty() ? showroom->showroomItems.front().get() : nullptr;
+    if (!first || first->isEmpty()) return;
     SetObjectActive(tutorialAnimatedArrow1, true);
     SetObjectActive(tutorialAnimatedArrow2, true);
     SetObjectActive(tutorialAnimatedArrow3, true);
