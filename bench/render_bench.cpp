@@ -14,7 +14,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -275,8 +277,17 @@ void RunFrames(benchmark::State& state, bool showcase) {
         state.SkipWithError("the desktop backend did not start");
         return;
     }
+    // The process's CPU time over all its threads (the rasteriser's too):
+    // the work a frame takes, which a busy machine does not inflate as it
+    // does the wall-clock rate.
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
     for (auto _ : state) s.Frame();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    const double cpuMs = static_cast<double>(cpu1.tv_sec - cpu0.tv_sec) * 1e3 +
+                         static_cast<double>(cpu1.tv_nsec - cpu0.tv_nsec) * 1e-6;
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu_ms"] = cpuMs / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     const auto f = s.backend.lastFrame();
     state.counters["meshes"] = f.meshes;
     state.counters["ui"] = f.uiElements;

@@ -247,15 +247,14 @@ void DesktopBackend::PumpEvents(World& world) {
 void DesktopBackend::Present(World& world) {
     Impl& d = *impl_;
     d.audio.Sync(world);
-    d.renderer.Render(world, d.viewport.width, d.viewport.height);
-    d.renderer.Blit(d.drawableW, d.drawableH, d.viewport);
+    d.renderer.Present(world, d.drawableW, d.drawableH, d.viewport);
     d.window.Swap();
 }
 
-bool DesktopBackend::SaveScreenshot(World&, const std::string& path, std::string* error) {
+bool DesktopBackend::SaveScreenshot(World& world, const std::string& path, std::string* error) {
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    if (!impl_->renderer.ReadPixels(&pixels, &w, &h)) {
+    if (!impl_->renderer.ReadPixels(world, &pixels, &w, &h)) {
         *error = "could not read the frame back";
         return false;
     }

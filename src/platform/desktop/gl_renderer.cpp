@@ -31,6 +31,10 @@ bool GlRenderer::Init(int samples, std::string* error) {
     }
     samples_ = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (samples_ < 2) samples_ = 0;
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowDepth_ = depthBits >= 16 && TakeGlError().empty();
     if (std::string e = TakeGlError(); !e.empty()) {
         *error = "OpenGL set-up failed: " + e;
         return false;
@@ -91,19 +95,43 @@ void GlRenderer::Resize(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::Render(World& world, int w, int h) {
-    w = std::max(1, w);
-    h = std::max(1, h);
-    Resize(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msFbo_ : fbo_);
+void GlRenderer::DrawFrame(World& world, int w, int h, bool advance) {
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    scene_.Draw(world, w, h);
+    scene_.Draw(world, w, h, advance);
     ui_.Draw(world, w, h);
     overlay_.Draw(world, w, h);
+}
+
+void GlRenderer::Present(World& world, int dw, int dh, const Viewport& vp) {
+    const bool direct = windowDepth_ && samples_ == 0 && vp.x == 0 && vp.y == 0 && vp.width == dw && vp.height == dh;
+    if (!direct) {
+        Render(world, vp.width, vp.height);
+        Blit(dw, dh, vp);
+        return;
+    }
+    lastDirect_ = true;
+    lastWidth_ = std::max(1, dw);
+    lastHeight_ = std::max(1, dh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawFrame(world, lastWidth_, lastHeight_, true);
+    fonts_.EndFrame();
+    if (std::string e = TakeGlError(); !e.empty()) {
+        static int reported = 0;
+        if (reported++ < 5) log::Warning("OpenGL: " + e + " while drawing the frame");
+    }
+}
+
+void GlRenderer::Render(World& world, int w, int h, bool advance) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    lastDirect_ = false;
+    Resize(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ ? msFbo_ : fbo_);
+    DrawFrame(world, w, h, advance);
     if (samples_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -133,7 +161,8 @@ void GlRenderer::Blit(int dw, int dh, const Viewport& vp) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::ReadPixels(std::vector<uint8_t>* rgba, int* w, int* h) {
+bool GlRenderer::ReadPixels(World& world, std::vector<uint8_t>* rgba, int* w, int* h) {
+    if (lastDirect_) Render(world, lastWidth_, lastHeight_, false);
     if (!fbo_) return false;
     rgba->resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -1,7 +1,10 @@
 #pragma once
 // One frame of the game: the 3D view, the UI canvases and the SDK
-// overlays, drawn off screen at the game screen's size (multisampled when
-// the driver allows), then copied into the window's letterbox.
+// overlays. A frame that fills the window exactly, without multisampling,
+// is drawn straight into the window; otherwise it is drawn off screen at
+// the game screen's size (multisampled when the driver allows), then
+// copied into the window's letterbox. In a software rasteriser that copy
+// costs as much as a full-screen pass.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,12 +34,18 @@ public:
     // (held to what the driver offers; 0 or 1 for none; below 0: 4 on a
     // graphics card, none in a software rasteriser).
     bool Init(int samples, std::string* error);
-    // Draws the frame off screen at `width` x `height` pixels.
-    void Render(World& world, int width, int height);
-    // Copies the last frame into the window's default framebuffer.
+    // Draws the frame into the window's drawable, the game screen at `vp`.
+    void Present(World& world, int drawableWidth, int drawableHeight, const Viewport& vp);
+    // Draws the frame off screen at `width` x `height` pixels; with
+    // `advance` false the particles stay as they are (a frame drawn again).
+    void Render(World& world, int width, int height, bool advance = true);
+    // Copies the last off-screen frame into the window's default framebuffer.
     void Blit(int drawableWidth, int drawableHeight, const Viewport& vp);
-    // The last frame's pixels, RGBA, bottom row first.
-    bool ReadPixels(std::vector<uint8_t>* rgba, int* width, int* height);
+    // The last frame's pixels, RGBA, bottom row first. A frame that went
+    // straight into the window is drawn again off screen to be read: what
+    // a window shows after its buffers swap is not for reading.
+    bool ReadPixels(World& world, std::vector<uint8_t>* rgba, int* width, int* height);
+    bool lastFrameDirect() const { return lastDirect_; }
 
     SdkOverlay& overlay() { return overlay_; }
     FontCache& fonts() { return fonts_; }
@@ -53,7 +62,12 @@ private:
     SceneRenderer scene_;
     UiRenderer ui_;
     SdkOverlay overlay_;
+    void DrawFrame(World& world, int width, int height, bool advance);
+
     int samples_ = 0;
+    bool windowDepth_ = false;  // the window has a depth buffer to draw into
+    bool lastDirect_ = false;   // the last frame went straight into the window
+    int lastWidth_ = 0, lastHeight_ = 0;
     int width_ = 0, height_ = 0;
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;      // multisampled target
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;            // resolved frame

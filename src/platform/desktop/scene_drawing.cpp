@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/desktop/frustum.h"
 #include "platform/desktop/gl_math.h"
 #include "platform/desktop/shaders.h"
 #include "platform/object.h"
@@ -24,6 +25,32 @@ const glm::vec3 kDefaultSunColor{0.78f, 0.75f, 0.70f};
 constexpr float kSunScale = 0.8f;
 constexpr float kDefaultGloss = 0.25f;
 constexpr float kShadowAlpha = 0.55f;
+
+// Switches of the mesh program's variants (see shaders.h).
+enum MeshFlag : unsigned {
+    kLit = 1,
+    kTextured = 2,
+    kFog = 4,
+    kSpecular = 8,
+    kPoints = 16,
+    kTwoSided = 32,
+};
+// And of the billboard program's.
+enum BillboardFlag : unsigned {
+    kSoftParticle = 1,
+    kBlobShadow = 2,
+    kQuadTexture = 4,
+    kAlphaTexture = 8,
+    kQuadFog = 16,
+};
+
+// fog = clamp(distance * x + y, 0, 1): linear from the start to the end
+// distance, a sharp step at the end when the two meet.
+glm::vec2 FogLine() {
+    const float start = RenderSettings::fogStartDistance(), end = RenderSettings::fogEndDistance();
+    if (end <= start) return {1e6f, -end * 1e6f};
+    return {1 / (end - start), -start / (end - start)};
+}
 
 const Material& DefaultMaterial() {
     static const Material m = [] {
@@ -70,9 +97,15 @@ bool CastsBlobShadow(const GameObject& g) {
 bool SceneRenderer::Init(GpuResources* gpu, FontCache* fonts, std::string* error) {
     gpu_ = gpu;
     fonts_ = fonts;
-    if (!mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error)) return false;
-    if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
-    if (!billboard_.Build("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment, error)) return false;
+    if (!mesh_.Init("mesh", shaders::kMeshVertex, shaders::kMeshFragment,
+                    {"LIT", "TEXTURED", "FOG", "SPECULAR", "POINTS", "TWO_SIDED"}, error))
+        return false;
+    if (!sky_.Init("sky", shaders::kSkyVertex, shaders::kSkyFragment, {"BY_DIRECTION"}, error)) return false;
+    // Of the kinds of quad, which exclude each other, the first one set
+    // wins, so the check build with all on compiles.
+    if (!billboard_.Init("billboard", shaders::kBillboardVertex, shaders::kBillboardFragment,
+                         {"SOFT_PARTICLE", "BLOB_SHADOW", "TEXTURED", "ALPHA_TEXTURE", "FOG"}, error))
+        return false;
     static const int kNone[] = {0};
     skyVao_.Create(kNone);
     static const int kQuad[] = {3, 2, 4, 0};
@@ -94,10 +127,11 @@ void SceneRenderer::Visit(GameObject& g, const glm::mat4& parent, int casterInde
         Component* comp = c.get();
         if (auto* mr = dynamic_cast<MeshRenderer*>(comp)) {
             const Material* mat = mr->sharedMaterial() ? mr->sharedMaterial().get() : &DefaultMaterial();
-            MeshItem item{m, mr, mat, caster};
-            (IsTransparentShader(mat->shader()) ? transparent_ : opaque_).push_back(item);
             const GpuMesh& mesh = gpu_->Mesh(mr->mesh());
             const glm::vec3 lo = ToGlm(mesh.boundsMin), hi = ToGlm(mesh.boundsMax);
+            const Sphere bounds = BoundingSphere(m, lo, hi);
+            MeshItem item{m, mr, mat, caster, bounds.centre, bounds.radius};
+            (IsTransparentShader(mat->shader()) ? transparent_ : opaque_).push_back(item);
             if (caster >= 0) {
                 Caster& k = casters_[static_cast<size_t>(caster)];
                 const glm::mat4 toCaster = glm::inverse(k.model) * m;
@@ -225,9 +259,8 @@ void SceneRenderer::BuildShadows() {
 // ---- drawing -------------------------------------------------------------------------
 
 void SceneRenderer::SetFog(ShaderProgram& p, const View& view) {
-    glUniform1i(p.Uniform("uFog"), RenderSettings::fog() ? 1 : 0);
     glUniform3fv(p.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(RenderSettings::fogColor())));
-    glUniform2f(p.Uniform("uFogRange"), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance());
+    glUniform2fv(p.Uniform("uFogLine"), 1, glm::value_ptr(FogLine()));
     glUniform3fv(p.Uniform("uCameraPos"), 1, glm::value_ptr(view.position));
 }
 
@@ -240,98 +273,152 @@ void SceneRenderer::DrawSky(const View* view, bool orthographic, bool behindMesh
     }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    sky_.Use();
     const bool byDirection = view && !orthographic;
-    glUniform1i(sky_.Uniform("uByDirection"), byDirection ? 1 : 0);
-    if (byDirection) glUniformMatrix4fv(sky_.Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(view->viewProj)));
-    glUniform3fv(sky_.Uniform("uTop"), 1, glm::value_ptr(Rgb(RenderSettings::skyTopColor())));
-    glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(Rgb(RenderSettings::skyHorizonColor())));
-    glUniform3fv(sky_.Uniform("uBottom"), 1, glm::value_ptr(Rgb(RenderSettings::skyBottomColor())));
-    skyVao_.Bind();
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ShaderProgram* sky = sky_.Get(byDirection ? 1u : 0u);
+    if (sky) {
+        sky->Use();
+        if (byDirection)
+            glUniformMatrix4fv(sky->Uniform("uInvViewProj"), 1, GL_FALSE, glm::value_ptr(glm::inverse(view->viewProj)));
+        glUniform3fv(sky->Uniform("uTop"), 1, glm::value_ptr(Rgb(RenderSettings::skyTopColor())));
+        glUniform3fv(sky->Uniform("uHorizon"), 1, glm::value_ptr(Rgb(RenderSettings::skyHorizonColor())));
+        glUniform3fv(sky->Uniform("uBottom"), 1, glm::value_ptr(Rgb(RenderSettings::skyBottomColor())));
+        skyVao_.Bind();
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     glDepthMask(GL_TRUE);
+}
+
+SceneRenderer::MeshProgram* SceneRenderer::UseMeshProgram(unsigned flags, const View& view) {
+    MeshProgram& mp = meshPrograms_[flags];
+    if (!mp.resolved) {
+        mp.resolved = true;
+        mp.program = mesh_.Get(flags);
+        if (mp.program) {
+            ShaderProgram& p = *mp.program;
+            mp.model = p.Uniform("uModel");
+            mp.normalMatrix = p.Uniform("uNormalMatrix");
+            mp.color = p.Uniform("uColor");
+            mp.emission = p.Uniform("uEmission");
+            mp.specular = p.Uniform("uSpecular");
+            mp.uvTransform = p.Uniform("uUvTransform");
+            mp.pointCount = p.Uniform("uPointCount");
+            mp.pointPos = p.Uniform("uPointPos");
+            mp.pointColor = p.Uniform("uPointColor");
+        }
+    }
+    if (!mp.program) return nullptr;
+    ShaderProgram& p = *mp.program;
+    p.Use();
+    if (mp.viewSerial == view.serial) return &mp;
+    mp.viewSerial = view.serial;
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(p.Uniform("uSunDir"), 1, glm::value_ptr(lights_.sunDir));
+    glUniform3fv(p.Uniform("uSunColor"), 1, glm::value_ptr(lights_.sunColor));
+    // Ambient light from the sky above and the ground below.
+    const glm::vec3 top = Rgb(RenderSettings::skyTopColor()), horizon = Rgb(RenderSettings::skyHorizonColor());
+    const glm::vec3 bottom = Rgb(RenderSettings::skyBottomColor());
+    glUniform3fv(p.Uniform("uSkyAmbient"), 1, glm::value_ptr(glm::mix(horizon, top, 0.4f) * 0.55f + glm::vec3(0.12f)));
+    glUniform3fv(p.Uniform("uGroundAmbient"), 1, glm::value_ptr(glm::mix(bottom, horizon, 0.5f) * 0.35f + glm::vec3(0.08f)));
+    SetFog(p, view);
+    glUniform1i(p.Uniform("uTexture"), 0);
+    return &mp;
 }
 
 void SceneRenderer::DrawMeshes(const View& view, bool transparent) {
     std::vector<MeshItem>& items = transparent ? transparent_ : opaque_;
     if (items.empty()) return;
+    // What lies outside the view is not drawn; the rest is sorted: opaque
+    // meshes near ones first, so that the depth test skips the shading of
+    // what they cover; blended ones far ones first, to blend in order.
+    std::vector<MeshItem*> order;
+    order.reserve(items.size());
+    for (MeshItem& item : items) {
+        if (!SphereInFrustum(view.planes, item.centre, item.radius)) continue;
+        item.depth = glm::distance(item.centre, view.position);
+        order.push_back(&item);
+    }
     if (transparent) {
-        std::sort(items.begin(), items.end(), [&](const MeshItem& a, const MeshItem& b) {
-            return glm::distance(glm::vec3(a.model[3]), view.position) > glm::distance(glm::vec3(b.model[3]), view.position);
-        });
+        std::sort(order.begin(), order.end(), [](const MeshItem* a, const MeshItem* b) { return a->depth > b->depth; });
+    } else {
+        std::sort(order.begin(), order.end(), [](const MeshItem* a, const MeshItem* b) { return a->depth < b->depth; });
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-    mesh_.Use();
-    glUniformMatrix4fv(mesh_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform3fv(mesh_.Uniform("uSunDir"), 1, glm::value_ptr(lights_.sunDir));
-    glUniform3fv(mesh_.Uniform("uSunColor"), 1, glm::value_ptr(lights_.sunColor));
-    // Ambient light from the sky above and the ground below.
-    const glm::vec3 top = Rgb(RenderSettings::skyTopColor()), horizon = Rgb(RenderSettings::skyHorizonColor());
-    const glm::vec3 bottom = Rgb(RenderSettings::skyBottomColor());
-    glUniform3fv(mesh_.Uniform("uSkyAmbient"), 1, glm::value_ptr(glm::mix(horizon, top, 0.4f) * 0.55f + glm::vec3(0.12f)));
-    glUniform3fv(mesh_.Uniform("uGroundAmbient"), 1, glm::value_ptr(glm::mix(bottom, horizon, 0.5f) * 0.35f + glm::vec3(0.08f)));
-    // The four point lights nearest the camera.
-    std::vector<PointLight> points = lights_.points;
-    std::sort(points.begin(), points.end(), [&](const PointLight& a, const PointLight& b) {
-        return glm::distance(a.position, view.position) < glm::distance(b.position, view.position);
-    });
-    const int pointCount = static_cast<int>(std::min<size_t>(points.size(), 4));
-    glUniform1i(mesh_.Uniform("uPointCount"), pointCount);
-    for (int i = 0; i < pointCount; ++i) {
-        const std::string idx = "[" + std::to_string(i) + "]";
-        glUniform4f(mesh_.Uniform(("uPointPos" + idx).c_str()), points[static_cast<size_t>(i)].position.x,
-                    points[static_cast<size_t>(i)].position.y, points[static_cast<size_t>(i)].position.z,
-                    points[static_cast<size_t>(i)].range);
-        glUniform3fv(mesh_.Uniform(("uPointColor" + idx).c_str()), 1, glm::value_ptr(points[static_cast<size_t>(i)].color));
-    }
-    SetFog(mesh_, view);
-    glUniform1i(mesh_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    if (transparent) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    const bool fog = RenderSettings::fog();
 
-    for (const MeshItem& item : items) {
+    for (const MeshItem* it : order) {
+        const MeshItem& item = *it;
         const Material& mat = *item.material;
         const std::string& shader = mat.shader();
         if (transparent) {
-            glEnable(GL_BLEND);
             if (shader == "additive") glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        } else {
-            glDisable(GL_BLEND);
         }
         // A mirrored object turns its triangles the other way round.
         const bool mirrored = glm::determinant(glm::mat3(item.model)) < 0;
         glFrontFace(mirrored ? GL_CCW : GL_CW);
         const PrimitiveMesh kind = item.renderer->mesh();
         // Flat meshes are seen from both sides.
-        if (kind == PrimitiveMesh::Quad || kind == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
+        const bool twoSided = kind == PrimitiveMesh::Quad || kind == PrimitiveMesh::Plane;
+        if (twoSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
 
-        glUniformMatrix4fv(mesh_.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(item.model));
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(mesh_.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const bool lit = !(shader == "unlit" || shader == "sky-gradient" || shader == "additive");
+        const float gloss = std::clamp(MaterialFloat(mat, "_Glossiness", kDefaultGloss), 0.0f, 1.0f);
+        const std::string& texture = mat.mainTexture();
+        // The point lights that reach this mesh.
+        PointLight reaching[4];
+        int pointCount = 0;
+        if (lit)
+            for (const PointLight& l : viewPoints_)
+                if (glm::distance(l.position, item.centre) < l.range + item.radius) reaching[pointCount++] = l;
+        unsigned flags = (texture.empty() ? 0u : kTextured) | (fog ? kFog : 0u);
+        if (lit)
+            flags |= kLit | (gloss > 0 ? kSpecular : 0u) | (pointCount > 0 ? kPoints : 0u) | (twoSided ? kTwoSided : 0u);
+        MeshProgram* mp = UseMeshProgram(flags, view);
+        if (!mp) continue;
+
+        glUniformMatrix4fv(mp->model, 1, GL_FALSE, glm::value_ptr(item.model));
+        if (lit) {
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            glUniformMatrix3fv(mp->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+            if (gloss > 0) glUniform2f(mp->specular, glm::mix(8.0f, 160.0f, gloss), gloss * 0.8f);
+            if (pointCount > 0) {
+                glm::vec4 pos[4];
+                glm::vec3 col[4];
+                for (int i = 0; i < pointCount; ++i) {
+                    pos[i] = glm::vec4(reaching[i].position, reaching[i].range);
+                    col[i] = reaching[i].color;
+                }
+                glUniform1i(mp->pointCount, pointCount);
+                glUniform4fv(mp->pointPos, pointCount, glm::value_ptr(pos[0]));
+                glUniform3fv(mp->pointColor, pointCount, glm::value_ptr(col[0]));
+            }
+        }
         Color color = mat.color();
         if (!transparent) color.a = 1;
-        glUniform4fv(mesh_.Uniform("uColor"), 1, glm::value_ptr(ToGlm(color)));
+        glUniform4fv(mp->color, 1, glm::value_ptr(ToGlm(color)));
         const glm::vec3 emission = mat.HasColor("_EmissionColor") ? Rgb(mat.GetColor("_EmissionColor")) : glm::vec3(0);
-        glUniform3fv(mesh_.Uniform("uEmission"), 1, glm::value_ptr(emission));
-        glUniform1i(mesh_.Uniform("uLit"), shader == "unlit" || shader == "sky-gradient" || shader == "additive" ? 0 : 1);
-        glUniform1f(mesh_.Uniform("uGloss"), std::clamp(MaterialFloat(mat, "_Glossiness", kDefaultGloss), 0.0f, 1.0f));
-        const std::string texture = mat.mainTexture();
-        glUniform1i(mesh_.Uniform("uHasTexture"), texture.empty() ? 0 : 1);
-        if (!texture.empty()) glBindTexture(GL_TEXTURE_2D, gpu_->SurfaceTexture(texture));
-        const float tiling = MaterialFloat(mat, "_Tiling", 1);
-        const Vector2 offset = mat.mainTextureOffset();
-        glUniform4f(mesh_.Uniform("uUvTransform"), MaterialFloat(mat, "_TilingX", tiling),
-                    MaterialFloat(mat, "_TilingY", tiling), offset.x, offset.y);
+        glUniform3fv(mp->emission, 1, glm::value_ptr(emission));
+        if (!texture.empty()) {
+            glBindTexture(GL_TEXTURE_2D, gpu_->SurfaceTexture(texture));
+            const float tiling = MaterialFloat(mat, "_Tiling", 1);
+            const Vector2 offset = mat.mainTextureOffset();
+            glUniform4f(mp->uvTransform, MaterialFloat(mat, "_TilingX", tiling), MaterialFloat(mat, "_TilingY", tiling),
+                        offset.x, offset.y);
+        }
         GpuMesh& mesh = gpu_->Mesh(kind);
         mesh.buffer.Bind();
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.buffer.indexCount()), GL_UNSIGNED_INT, nullptr);
         ++stats_.meshes;
     }
+    stats_.culled += static_cast<int>(items.size() - order.size());
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -342,15 +429,17 @@ void SceneRenderer::DrawBillboards(const View& view) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    billboard_.Use();
-    glUniformMatrix4fv(billboard_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform1i(billboard_.Uniform("uTexture"), 0);
-    SetFog(billboard_, view);
     glActiveTexture(GL_TEXTURE0);
     quads_.Bind();
-    auto draw = [&](const std::vector<float>& v, int mode) {
+    const unsigned fog = RenderSettings::fog() ? kQuadFog : 0u;
+    auto draw = [&](const std::vector<float>& v, unsigned kind) {
         if (v.empty()) return;
-        glUniform1i(billboard_.Uniform("uMode"), mode);
+        ShaderProgram* p = billboard_.Get(kind | fog);
+        if (!p) return;
+        p->Use();
+        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+        glUniform1i(p->Uniform("uTexture"), 0);
+        SetFog(*p, view);
         quads_.Upload(v.data(), v.size(), true);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
     };
@@ -358,7 +447,7 @@ void SceneRenderer::DrawBillboards(const View& view) {
     // Blob shadows first: they lie on the ground under everything else.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
-    draw(shadowVerts_, 1);
+    draw(shadowVerts_, kBlobShadow);
     glDisable(GL_POLYGON_OFFSET_FILL);
     stats_.shadows += static_cast<int>(shadowVerts_.size() / 54);
 
@@ -380,7 +469,7 @@ void SceneRenderer::DrawBillboards(const View& view) {
         PushQuad(verts, c, ToGlm(col));
         GLuint tex = gpu_->SpriteTexture(s.renderer->sprite());
         glBindTexture(GL_TEXTURE_2D, tex ? tex : gpu_->white());
-        draw(verts, 2);
+        draw(verts, kQuadTexture);
     }
 
     // Particles: camera-facing quads, far ones first.
@@ -399,7 +488,7 @@ void SceneRenderer::DrawBillboards(const View& view) {
         col.w *= ParticleSim::FadeAt(*p);
         PushQuad(verts, c, col);
     }
-    draw(verts, 0);
+    draw(verts, kSoftParticle);
     stats_.particles += static_cast<int>(order.size());
     glDepthMask(GL_TRUE);
 }
@@ -416,6 +505,8 @@ void SceneRenderer::CollectLabel(GameObject& g, const glm::mat4& m) {
 
 void SceneRenderer::DrawLabels(const View& view) {
     if (labels_.empty() || !fonts_ || !fonts_->ready()) return;
+    ShaderProgram* program = billboard_.Get(kAlphaTexture | (RenderSettings::fog() ? kQuadFog : 0u));
+    if (!program) return;
     // Far ones first; each line is a quad of its texture's shape.
     std::sort(labels_.begin(), labels_.end(), [&](const WorldLabel& a, const WorldLabel& b) {
         return glm::distance(glm::vec3(a.model[3]), view.position) > glm::distance(glm::vec3(b.model[3]), view.position);
@@ -425,10 +516,10 @@ void SceneRenderer::DrawLabels(const View& view) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    billboard_.Use();
-    glUniformMatrix4fv(billboard_.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
-    glUniform1i(billboard_.Uniform("uMode"), 3);
-    SetFog(billboard_, view);
+    program->Use();
+    glUniformMatrix4fv(program->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform1i(program->Uniform("uTexture"), 0);
+    SetFog(*program, view);
     quads_.Bind();
     std::vector<float> verts;
     for (const WorldLabel& l : labels_) {
@@ -438,6 +529,9 @@ void SceneRenderer::DrawLabels(const View& view) {
         const glm::vec3 right = l.faceCamera ? view.right * glm::length(glm::vec3(l.model[0]))
                                              : glm::vec3(l.model[0]);
         const glm::vec3 up = l.faceCamera ? view.up * glm::length(glm::vec3(l.model[1])) : glm::vec3(l.model[1]);
+        // A label wholly outside the view costs no text and no drawing.
+        const float reach = (layout.width + layout.height) * unit * (glm::length(right) + glm::length(up));
+        if (!SphereInFrustum(view.planes, origin, reach)) continue;
         float top = layout.height * 0.5f;
         for (const TextLine& line : layout.lines) {
             const FontCache::LineTexture* tex = fonts_->Line(line.text, kPixels);
@@ -466,11 +560,11 @@ void SceneRenderer::DrawLabels(const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Draw(World& world, int width, int height) {
+void SceneRenderer::Draw(World& world, int width, int height, bool advance) {
     stats_ = Stats{};
     aspect_ = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     Collect(world);
-    StepParticles(world);
+    if (advance) StepParticles(world);
     BuildShadows();
 
     glViewport(0, 0, width, height);
@@ -496,6 +590,14 @@ void SceneRenderer::Draw(World& world, int width, int height) {
                                          cam->farClipPlane());
         }
         View view{proj * viewM, ToGlm(t.position()), glm::vec3(camWorld[0]), glm::vec3(camWorld[1])};
+        view.planes = FrustumPlanes(view.viewProj);
+        view.serial = ++viewSerial_;
+        // The four point lights nearest the camera light the view.
+        viewPoints_ = lights_.points;
+        std::sort(viewPoints_.begin(), viewPoints_.end(), [&](const PointLight& a, const PointLight& b) {
+            return glm::distance(a.position, view.position) < glm::distance(b.position, view.position);
+        });
+        if (viewPoints_.size() > 4) viewPoints_.resize(4);
 
         switch (cam->clearFlags()) {
             case CameraClear::Skybox:

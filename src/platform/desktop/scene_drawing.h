@@ -4,6 +4,12 @@
 // depth only, or nothing), with the mesh and sprite renderers, blob
 // shadows, particle systems and lights of the scene.
 //
+// Speed (a software rasteriser must hold 60 frames a second on two cores):
+// meshes whose bounding sphere lies outside the view are not drawn; opaque
+// meshes are drawn near ones first, so that the depth test spares the
+// shading of what they hide; each draw uses the program variant with only
+// the features it needs (texture, shine, point lights that reach it, fog).
+//
 // World texts: a UI Text that lies on no canvas is drawn in the world, in
 // its object's x-y plane (read from the -z side, as a quad faces), centred
 // on the object, a line of text kWorldTextUnitsPerPoint x its font size
@@ -20,6 +26,7 @@
 // is lit. Besides the colour and main texture (with its offset) a material
 // may set the floats _Glossiness (shine, 0..1), _TilingX / _TilingY (or
 // _Tiling) to repeat its texture, and the colour _EmissionColor.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +39,7 @@
 #include "platform/desktop/gl_util.h"
 #include "platform/desktop/gpu_resources.h"
 #include "platform/desktop/particle_sim.h"
+#include "platform/desktop/shader_variants.h"
 #include "platform/handle.h"
 
 namespace eng {
@@ -69,14 +77,16 @@ struct WorldLabel {
 class SceneRenderer {
 public:
     bool Init(GpuResources* gpu, FontCache* fonts, std::string* error);
-    // Draws into the framebuffer that is bound, `width` x `height` pixels.
-    void Draw(World& world, int width, int height);
+    // Draws into the framebuffer that is bound, `width` x `height` pixels;
+    // with `advance` the particle systems move on by the frame's time.
+    void Draw(World& world, int width, int height, bool advance = true);
 
     struct Stats {
         int cameras = 0;
         int meshes = 0;
         int shadows = 0;
         int particles = 0;
+        int culled = 0;  // meshes outside the view
     };
     const Stats& stats() const { return stats_; }
 
@@ -86,6 +96,9 @@ private:
         const MeshRenderer* renderer;
         const Material* material;
         int casterIndex;  // the shadow caster it belongs to, or -1
+        glm::vec3 centre;  // a sphere round it in the world, for culling and lights
+        float radius;
+        float depth = 0;   // distance of the centre from the camera, for sorting
     };
     struct SpriteItem {
         glm::mat4 model;
@@ -110,6 +123,16 @@ private:
         glm::mat4 viewProj;
         glm::vec3 position;
         glm::vec3 right, up;
+        std::array<glm::vec4, 6> planes{};  // the frustum (see frustum.h)
+        unsigned serial = 0;  // tells the programs a new view began
+    };
+    // A variant of the mesh program with its uniform locations.
+    struct MeshProgram {
+        ShaderProgram* program = nullptr;
+        GLint model = -1, normalMatrix = -1, color = -1, emission = -1, specular = -1, uvTransform = -1;
+        GLint pointCount = -1, pointPos = -1, pointColor = -1;
+        unsigned viewSerial = 0;  // the view its per-view uniforms were set for
+        bool resolved = false;
     };
 
     void Collect(World& world);
@@ -124,11 +147,16 @@ private:
     // A Text that lies on no canvas is a label in the world.
     void CollectLabel(GameObject& g, const glm::mat4& model);
     void SetFog(ShaderProgram& p, const View& view);
+    // The variant for these flags with the view's uniforms set, or null.
+    MeshProgram* UseMeshProgram(unsigned flags, const View& view);
 
     GpuResources* gpu_ = nullptr;
     FontCache* fonts_ = nullptr;
     std::vector<WorldLabel> labels_;
-    ShaderProgram mesh_, sky_, billboard_;
+    ShaderVariants mesh_, sky_, billboard_;
+    MeshProgram meshPrograms_[64];
+    unsigned viewSerial_ = 0;
+    std::vector<PointLight> viewPoints_;  // the point lights that light this view
     VertexBuffer skyVao_;
     VertexBuffer quads_;  // pos3 uv2 colour4, streamed
 

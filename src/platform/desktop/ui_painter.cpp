@@ -7,6 +7,30 @@
 
 namespace eng::desktop {
 
+namespace {
+
+// Switches of the program's variants (see shaders.h).
+enum UiFlag : unsigned {
+    kRounded = 1,
+    kEllipse = 2,
+    kRing = 4,
+    kFill = 8,
+    kTexture = 16,
+    kAlphaTexture = 32,
+};
+
+unsigned ShapeFlag(Shape s) {
+    switch (s) {
+        case Shape::Rect: return 0;
+        case Shape::Rounded: return kRounded;
+        case Shape::Ellipse: return kEllipse;
+        case Shape::Ring: return kRing;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Quad AxisQuad(float x, float y, float w, float h) {
     return {Vector2{x, y}, Vector2{x, y + h}, Vector2{x + w, y + h}, Vector2{x + w, y}};
 }
@@ -19,7 +43,11 @@ Vector2 QuadPoint(const Quad& q, float u, float v) {
 
 bool UiPainter::Init(FontCache* fonts, std::string* error) {
     fonts_ = fonts;
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    // Of switches that exclude each other (the shapes, the two textures)
+    // the first one set wins, so the check build with all on compiles.
+    if (!programs_.Init("ui", shaders::kUiVertex, shaders::kUiFragment,
+                        {"ROUNDED", "ELLIPSE", "RING", "FILL", "TEXTURE", "ALPHA_TEXTURE"}, error))
+        return false;
     static const int kLayout[] = {2, 2, 0};
     quad_.Create(kLayout);
     return true;
@@ -35,35 +63,74 @@ void UiPainter::Begin(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    glUniform1i(program_.Uniform("uTexture"), 0);
+    for (Program& p : variants_) p.screenSet = false;
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0);
     quad_.Bind();
 }
 
 void UiPainter::End() { glDepthMask(GL_TRUE); }
 
+UiPainter::Program* UiPainter::Use(unsigned flags) {
+    Program& v = variants_[flags];
+    if (!v.resolved) {
+        v.resolved = true;
+        v.program = programs_.Get(flags);
+        if (v.program) {
+            ShaderProgram& p = *v.program;
+            v.color = p.Uniform("uColor");
+            v.size = p.Uniform("uSize");
+            v.radius = p.Uniform("uRadius");
+            v.ringWidth = p.Uniform("uRingWidth");
+            v.texRect = p.Uniform("uTexRect");
+            v.fillMethod = p.Uniform("uFillMethod");
+            v.fillAmount = p.Uniform("uFillAmount");
+            v.fillOrigin = p.Uniform("uFillOrigin");
+            v.fillClockwise = p.Uniform("uFillClockwise");
+        }
+    }
+    if (!v.program) return nullptr;
+    if (current_ != &v) {
+        v.program->Use();
+        current_ = &v;
+    }
+    if (!v.screenSet) {
+        v.screenSet = true;
+        glUniform2f(v.program->Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+        glUniform1i(v.program->Uniform("uTexture"), 0);
+    }
+    return &v;
+}
+
 void UiPainter::Draw(const Quad& q, Color c, const ShapeStyle& style, GLuint texture, int textureMode,
                      const float texRect[4]) {
     if (c.a <= 0.002f) return;
     const float w = (q[3] - q[0]).Magnitude(), h = (q[1] - q[0]).Magnitude();
     if (!(w > 0.01f && h > 0.01f)) return;
+    // A fill that leaves nothing draws nothing; a full one cuts nothing.
+    const bool filling = style.fillMethod >= 0 && style.fillAmount < 1;
+    if (filling && style.fillAmount <= 0) return;
+    unsigned flags = ShapeFlag(style.shape) | (filling ? kFill : 0u);
+    if (texture) flags |= textureMode == 1 ? kTexture : kAlphaTexture;
+    Program* p = Use(flags);
+    if (!p) return;
     const float v[] = {q[0].x, q[0].y, 0, 0, q[1].x, q[1].y, 0, 1, q[2].x, q[2].y, 1, 1,
                        q[0].x, q[0].y, 0, 0, q[2].x, q[2].y, 1, 1, q[3].x, q[3].y, 1, 0};
     quad_.Upload(v, sizeof(v) / sizeof(float), true);
-    glUniform4f(program_.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1i(program_.Uniform("uShape"), static_cast<int>(style.shape));
-    glUniform2f(program_.Uniform("uSize"), w, h);
-    glUniform1f(program_.Uniform("uRadius"), style.radius);
-    glUniform1f(program_.Uniform("uRingWidth"), style.ringWidth);
-    glUniform1i(program_.Uniform("uFillMethod"), style.fillMethod);
-    glUniform1f(program_.Uniform("uFillAmount"), style.fillAmount);
-    glUniform1i(program_.Uniform("uFillOrigin"), style.fillOrigin);
-    glUniform1i(program_.Uniform("uFillClockwise"), style.fillClockwise ? 1 : 0);
-    glUniform1i(program_.Uniform("uTextureMode"), texture ? textureMode : 0);
-    glUniform4f(program_.Uniform("uTexRect"), texRect[0], texRect[1], texRect[2], texRect[3]);
-    if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+    glUniform4f(p->color, c.r, c.g, c.b, c.a);
+    if (style.shape != Shape::Rect) glUniform2f(p->size, w, h);
+    if (style.shape == Shape::Rounded) glUniform1f(p->radius, style.radius);
+    if (style.shape == Shape::Ring) glUniform1f(p->ringWidth, style.ringWidth);
+    if (filling) {
+        glUniform1i(p->fillMethod, style.fillMethod);
+        glUniform1f(p->fillAmount, style.fillAmount);
+        glUniform1i(p->fillOrigin, style.fillOrigin);
+        glUniform1i(p->fillClockwise, style.fillClockwise ? 1 : 0);
+    }
+    if (texture) {
+        glUniform4f(p->texRect, texRect[0], texRect[1], texRect[2], texRect[3]);
+        glBindTexture(GL_TEXTURE_2D, texture);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++draws_;
 }

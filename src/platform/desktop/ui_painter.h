@@ -8,6 +8,7 @@
 
 #include "platform/desktop/font_cache.h"
 #include "platform/desktop/gl_util.h"
+#include "platform/desktop/shader_variants.h"
 #include "platform/ui.h"
 #include "platform/vec.h"
 
@@ -60,8 +61,20 @@ public:
 private:
     void Draw(const Quad& q, Color c, const ShapeStyle& style, GLuint texture, int textureMode, const float texRect[4]);
 
+    // A variant of the program with its uniform locations.
+    struct Program {
+        ShaderProgram* program = nullptr;
+        GLint color = -1, size = -1, radius = -1, ringWidth = -1, texRect = -1;
+        GLint fillMethod = -1, fillAmount = -1, fillOrigin = -1, fillClockwise = -1;
+        bool resolved = false;
+        bool screenSet = false;  // uScreen and uTexture set since Begin
+    };
+    Program* Use(unsigned flags);
+
     FontCache* fonts_ = nullptr;
-    ShaderProgram program_;
+    ShaderVariants programs_;
+    Program variants_[64];
+    Program* current_ = nullptr;
     VertexBuffer quad_;
     int width_ = 1, height_ = 1;
     int draws_ = 0;
