@@ -3,67 +3,34 @@
 // beside the game applies each gate the player's volume met, in the order
 // met. The worth on the price tag must be exactly that sum.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_bot.h"
-#include "app/registration.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/pref_store.h"
-#include "platform/event_log.h"
 #include "platform/path.h"
 #include "platform/physics.h"
-#include "platform/sdk_config.h"
-#include "platform/services.h"
-#include "platform/store.h"
-#include "platform/ui.h"
 #include "platform/world.h"
 #include "runner/gate.h"
 #include "runner/level.h"
 #include "runner/money_gate.h"
 #include "runner/moving_gate.h"
 #include "runner/player_controller.h"
+#include "support/game_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RunnerLevel : public ::testing::Test {
+class RunnerLevel : public test::GameTest {
 protected:
-    RunnerLevel() {
-        std::string tmpl = (fs::temp_directory_path() / "runner_level_XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        RegisterAllComponents();
-    }
-    ~RunnerLevel() override {
-        world_.reset();
-        eng::SetCurrentStore(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
     // Starts the game on a fresh data folder whose saved level is `index`.
     void Launch(int index) {
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        ASSERT_NE(eng::CurrentStore(), nullptr) << error;
+        OpenStore();
         PrefStore::SetInt("CurrentLevel", index);
-        world_ = std::make_unique<eng::World>();
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, &log_);
-        ASSERT_TRUE(world_->LoadSceneNow(0));
-        for (int i = 0; i < 5; ++i) world_->Step(kDt);
-        ASSERT_TRUE(GameManager::instance);
+        GameTest::Launch();
     }
-
-    static constexpr float kDt = 1.0f / 60;
-    fs::path dir_;
-    eng::EventLog log_;
-    std::unique_ptr<eng::World> world_;
 };
 
 // A volume of the level and what meeting it does to the worth.
@@ -79,18 +46,18 @@ TEST_F(RunnerLevel, PriceTagShowsTheSumOfWhatTheGatesApplied) {
     Launch(3);
     Level* level = GameManager::instance->levelManager->currentLevelReference.get();
     ASSERT_NE(level, nullptr);
-    ASSERT_TRUE(world_->FindGameObjectsWithTag("SlotMachine").empty()) << "the ledger has no slot rewards";
-    AutoplayBot& bot = InstallAutoplayBot(*world_, {.levels = 1, .advance = false, .out = nullptr});
+    ASSERT_TRUE(world->FindGameObjectsWithTag("SlotMachine").empty()) << "the ledger has no slot rewards";
+    AutoplayBot& bot = InstallAutoplayBot(*world, {.levels = 1, .advance = false, .out = nullptr});
 
     std::vector<Entry> entries;
-    for (Gate* g : world_->FindObjectsOfType<Gate>()) {
+    for (Gate* g : world->FindObjectsOfType<Gate>()) {
         Entry e;
         e.volume = g->GetComponent<eng::Collider>();
         e.gate = g;
         e.pair = g->transform().parent()->gameObject()->GetComponent<MoneyGate>();
         entries.push_back(e);
     }
-    for (eng::GameObject* o : world_->FindGameObjectsWithTag("RoadObstacle")) entries.push_back({o->GetComponent<eng::Collider>()});
+    for (eng::GameObject* o : world->FindGameObjectsWithTag("RoadObstacle")) entries.push_back({o->GetComponent<eng::Collider>()});
     ASSERT_FALSE(entries.empty());
 
     PlayerController* player = GameManager::instance->playerControllerReference.get();
@@ -102,7 +69,7 @@ TEST_F(RunnerLevel, PriceTagShowsTheSumOfWhatTheGatesApplied) {
     int gatesMet = 0;
     std::vector<const MoneyGate*> pairsMet;
     for (int frame = 0; frame < 60 * 90; ++frame) {
-        world_->Step(kDt);
+        world->Step(kDt);
         // The finish hides the road's gates; nothing is met after it.
         if (player->gameEnded) break;
         if (!started && player->gameStarted) {
@@ -148,7 +115,7 @@ TEST_F(RunnerLevel, PriceTagShowsTheSumOfWhatTheGatesApplied) {
     ASSERT_EQ(bot.results().size(), 1u) << "the run did not reach the finish";
     EXPECT_TRUE(player->gameEnded);
     // Every two-sided gate spans the road, so each applied exactly once.
-    EXPECT_EQ(static_cast<int>(pairsMet.size()), static_cast<int>(world_->FindObjectsOfType<MoneyGate>(true).size()));
+    EXPECT_EQ(static_cast<int>(pairsMet.size()), static_cast<int>(world->FindObjectsOfType<MoneyGate>(true).size()));
     EXPECT_GE(gatesMet, level->gateCount - 2) << "the bot missed more than the two moving gates";
     EXPECT_FLOAT_EQ(player->totalWorth, expected);
     EXPECT_EQ(player->totalWorthText->text(), PlayerController::FormatString(expected));

@@ -2,93 +2,47 @@
 // scene, the hub loads the saved level before the UI reads the counter, and
 // the starting money is granted once per data folder, also across processes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "app/registration.h"
-#include "channel/ad.h"
-#include "channel/net_serve.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/pref_store.h"
 #include "platform/audio.h"
-#include "platform/event_log.h"
 #include "platform/media.h"
-#include "platform/sdk_config.h"
 #include "platform/store.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "platform/services.h"
 #include "platform/world.h"
 #include "runner/level.h"
+#include "support/game_fixture.h"
 #include "ui/ui_manager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Startup : public ::testing::Test {
+class Startup : public test::GameTest {
 protected:
-    Startup() {
-        std::string tmpl = (fs::temp_directory_path() / "startup_XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        RegisterAllComponents();
-        eng::RegisterUIComponents();
-        eng::RegisterMediaComponents();
-    }
-    ~Startup() override {
-        Close();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    // Starts the app in this process on the test's data folder: the loader
-    // scene, then the main scene, then a few frames.
-    void Launch() {
-        Close();
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        ASSERT_NE(eng::CurrentStore(), nullptr) << error;
-        AD::haveOpenedBanner = false;  // static state starts afresh with each process
-        world_ = std::make_unique<eng::World>();
-        NetServe::Reset();
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, &log_);  // as the game does
-        ASSERT_TRUE(world_->LoadSceneNow(0));
-        for (int i = 0; i < 5; ++i) world_->Step(1.0f / 60);
-        ASSERT_EQ(world_->activeSceneIndex(), 1);
-        ASSERT_TRUE(GameManager::instance);
-    }
-    void Close() {
-        world_.reset();
-        eng::SetCurrentStore(nullptr);
-    }
-    // Opens the store of the data folder (no app running) to read or write it.
-    void OpenStore() {
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        ASSERT_NE(eng::CurrentStore(), nullptr) << error;
-    }
     // Runs the built game headless on the test's data folder for `frames`;
     // returns how many events named `eventName` it wrote to its event log.
     int RunBinary(int frames, const std::string& eventName) {
-        fs::path out = dir_ / "run.log";
-        fs::path events = dir_ / "events.jsonl";
-        fs::remove(events);
-        std::string command = std::string("'") + SR_BINARY + "' --headless --data-dir '" + dir_.string() +
-                              "' --frames " + std::to_string(frames) + " --events '" + events.string() + "' > '" +
+        fs::path out = dir / "run.log";
+        fs::path eventsFile = dir / "events.jsonl";
+        fs::remove(eventsFile);
+        std::string command = std::string("'") + SR_BINARY + "' --headless --data-dir '" + dir.string() +
+                              "' --frames " + std::to_string(frames) + " --events '" + eventsFile.string() + "' > '" +
                               out.string() + "' 2>&1";
         int status = std::system(command.c_str());
         std::ifstream in(out);
         std::stringstream text;
         text << in.rdbuf();
         EXPECT_EQ(status, 0) << command << "\n" << text.str();
-        std::ifstream lines(events);
+        std::ifstream lines(eventsFile);
         int count = 0;
         for (std::string line; std::getline(lines, line);)
             count += line.find("\"name\":\"" + eventName + "\"") != std::string::npos;
@@ -98,28 +52,25 @@ protected:
     UIManager& ui() { return *GameManager::instance->uiManager; }
     LevelManager& levels() { return *GameManager::instance->levelManager; }
     eng::AudioSource& music() {
-        return *world_->Find("Managers/SoundManager/Music")->GetComponent<eng::AudioSource>();
+        return *world->Find("Managers/SoundManager/Music")->GetComponent<eng::AudioSource>();
     }
 
-    fs::path dir_;
-    eng::EventLog log_;
-    std::unique_ptr<eng::World> world_;
 };
 
 TEST_F(Startup, FirstAndSecondLaunchOfTheSameDataFolder) {
     Launch();
     EXPECT_EQ(levels().currentLevelIndex, 0);
-    EXPECT_EQ(world_->FindObjectsOfType<Level>().size(), 1u);
+    EXPECT_EQ(world->FindObjectsOfType<Level>().size(), 1u);
     EXPECT_EQ(ui().levelText->text(), "关卡 1");
     EXPECT_EQ(ui().moneyCanvas->alpha(), 0.0f);  // the first level hides the money
-    EXPECT_FALSE(world_->Find("UI/ShowroomButton"));
-    EXPECT_FALSE(world_->Find("UI/LoadingPanel"));
+    EXPECT_FALSE(world->Find("UI/ShowroomButton"));
+    EXPECT_FALSE(world->Find("UI/LoadingPanel"));
     EXPECT_EQ(PrefStore::GetFloat("GlobalMoney"), 5000.0f);
-    EXPECT_EQ(log_.Count(eng::EventSink::Channel, "app_home_show"), 1u);
+    EXPECT_EQ(events.Count(eng::EventSink::Channel, "app_home_show"), 1u);
     EXPECT_TRUE(music().isPlaying());
-    EXPECT_FALSE(world_->Find("UI/SettingsCanvas"));  // loaded the settings, then hidden
+    EXPECT_FALSE(world->Find("UI/SettingsCanvas"));  // loaded the settings, then hidden
     for (int i = 0; i < 6; ++i) levels().LoadNextLevel();
-    world_->Step(1.0f / 60);
+    world->Step(1.0f / 60);
     PrefStore::SetInt("Sound", 0);  // the player switched the sound off
 
     Launch();
@@ -128,7 +79,7 @@ TEST_F(Startup, FirstAndSecondLaunchOfTheSameDataFolder) {
     EXPECT_EQ(levels().currentLevelIndex, 6);
     EXPECT_EQ(ui().levelText->text(), "关卡 7");
     EXPECT_EQ(ui().moneyCanvas->alpha(), 1.0f);
-    EXPECT_TRUE(world_->Find("UI/SettingsButton"));  // the first-level look is gone
+    EXPECT_TRUE(world->Find("UI/SettingsButton"));  // the first-level look is gone
     EXPECT_EQ(PrefStore::GetFloat("GlobalMoney"), 5000.0f);
     // The settings were loaded before the UI's start asked for the music.
     EXPECT_TRUE(GameManager::instance->muted);
