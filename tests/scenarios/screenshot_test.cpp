@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +29,8 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
 
+#include "support/xvfb.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,72 +38,6 @@ namespace {
 // Keep in step with tools/golden/regenerate.sh.
 const std::vector<std::string> kGameArgs = {"--seed", "1", "--fixed-dt", "0.0166667", "--frames", "90"};
 const char* const kGolden = "main_scene.png";
-
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= dirs.size()) {
-        size_t end = dirs.find(':', start);
-        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return {};
-}
-
-// An X server of our own; -displayfd lets it pick a free display number.
-class Xvfb {
-public:
-    explicit Xvfb(const std::string& exe) {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server goes with the test, even when it crashes
-            close(fds[0]);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execl(exe.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The server writes its display number once it takes connections.
-        std::string number;
-        char c;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        while (std::chrono::steady_clock::now() < deadline) {
-            ssize_t n = read(fds[0], &c, 1);
-            if (n == 1) {
-                if (c == '\n') break;
-                number.push_back(c);
-            } else if (n == 0) {
-                break;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        }
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // Runs the game to the end of its frames; its exit code, or -1 when it had
 // to be stopped.
@@ -212,9 +147,8 @@ void WriteDiff(const Picture& a, const Picture& b, const fs::path& path) {
 }  // namespace
 
 TEST(Screenshot, MainSceneMatchesTheGoldenPictureRegionByRegion) {
-    const std::string xvfb = FindOnPath("Xvfb");
-    if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed";
-    Xvfb server(xvfb);
+    if (!test::PrivateXvfb::Installed()) GTEST_SKIP() << "Xvfb is not installed";
+    test::PrivateXvfb server;
     ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
 
     const fs::path dir = fs::temp_directory_path() / ("sr-screenshot-" + std::to_string(getpid()));

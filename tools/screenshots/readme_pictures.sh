@@ -12,17 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${1:-build}
-BINARY="$BUILD_DIR/showroom-rush"
-[ -x "$BINARY" ] || { echo "no game binary at $BINARY; build it first (make build)" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is not installed (scripts/install-deps.sh)" >&2; exit 1; }
-
-WORK=$(mktemp -d)
-XVFB_PID=
-cleanup() {
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+. tools/xvfb_session.sh
 
 cat > "$WORK/sdk.json" <<'JSON'
 { "channel": { "ads": { "not_ready": ["activity_win", "activity_fail", "exit_game", "extra_fail", "extra_win",
@@ -30,21 +20,12 @@ cat > "$WORK/sdk.json" <<'JSON'
 JSON
 "$BINARY" --headless --autoplay 3 --seed 1 --data-dir "$WORK/played" --sdk-config "$WORK/sdk.json" >/dev/null
 
-exec 3> >(cat > "$WORK/display")
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-[ -s "$WORK/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$WORK/display")"
-
 # shot NAME FRAMES [more options]: one picture, each from a copy of the played data.
 shot() {
   local name=$1 frames=$2
   shift 2
   rm -rf "$WORK/data" && cp -r "$WORK/played" "$WORK/data"
-  env -u WAYLAND_DISPLAY DISPLAY="$DISPLAY" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
-    "$BINARY" --seed 1 --fixed-dt 0.0166667 --frames "$frames" --sdk-config "$WORK/sdk.json" \
+  run_game --seed 1 --fixed-dt 0.0166667 --frames "$frames" --sdk-config "$WORK/sdk.json" \
     --data-dir "$WORK/data" --screenshot "docs/screenshots/$name.png" "$@" >/dev/null
   echo "wrote docs/screenshots/$name.png"
 }
