@@ -8,21 +8,15 @@
 
 #ifdef SR_HAVE_DESKTOP
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/registration.h"
 #include "platform/desktop/desktop_backend.h"
@@ -33,56 +27,26 @@
 #include "platform/services.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "support/xvfb.h"
 
 namespace {
 
 // A private X server for the run, so the numbers do not depend on the
 // machine's own display.
-class Xvfb {
-public:
-    Xvfb() {
-        for (int n = 90; n < 190 && pid_ <= 0; ++n) {
-            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-            const std::string sock = "/tmp/.X11-unix/X" + std::to_string(n);
-            struct stat st {};
-            if (stat(lock.c_str(), &st) == 0 || stat(sock.c_str(), &st) == 0) continue;
-            const std::string display = ":" + std::to_string(n);
-            pid_ = fork();
-            if (pid_ == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);  // the server goes with the benchmark, even when it crashes
-                std::freopen("/dev/null", "w", stderr);
-                std::freopen("/dev/null", "w", stdout);
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && stat(sock.c_str(), &st) != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (stat(sock.c_str(), &st) != 0) {
-                Stop();
-                continue;
-            }
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-        }
+struct Server {
+    Server() {
+        if (!ok()) return;
+        setenv("DISPLAY", x.display().c_str(), 1);
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    ~Xvfb() { Stop(); }
-    bool ok() const { return pid_ > 0; }
-
-private:
-    void Stop() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-    pid_t pid_ = -1;
+    bool ok() const { return !x.display().empty(); }
+    test::PrivateXvfb x;
 };
 
-Xvfb& Server() {
-    static Xvfb x;
-    return x;
+Server& TheServer() {
+    static Server s;
+    return s;
 }
 
 const char* const kShowcaseMaterials = R"({ "materials": [
@@ -268,7 +232,7 @@ struct Session {
 };
 
 void RunFrames(benchmark::State& state, bool showcase) {
-    if (!Server().ok()) {
+    if (!TheServer().ok()) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
