@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     // Debug shortcuts (such as doubling a gate pair) only in a development run.
     QuilConsoleController::SetDevelopmentRun(options.app.dev);
 
-    if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
+    if (int code = SettleOptions(&options, HaveDisplay()); code >= 0) return code;
     std::unique_ptr<eng::Backend> backend;
 #ifdef SR_HAVE_DESKTOP
     if (!options.app.headless) backend = std::make_unique<eng::DesktopBackend>();
@@ -44,7 +44,6 @@ int main(int argc, char** argv) {
     options.app.headless = true;  // built without the desktop frontend
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
-    if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
     // The event log outlives the application, so events sent from
     // OnApplicationQuit are still written.
@@ -54,8 +53,10 @@ int main(int argc, char** argv) {
         if (!events.Open(options.eventsFile, &error)) eng::log::Error(error);
     }
     std::string sdkError;
+    // The configuration never stops the game: a missing or broken file is
+    // reported and every default applies.
     eng::SdkConfig sdk = eng::SdkConfig::Load(options.sdkConfig, &sdkError);
-    if (!sdkError.empty()) eng::log::Error(sdkError);
+    if (!sdkError.empty()) eng::log::Error(sdkError + "; playing with the default SDK configuration");
 
     RegisterAllComponents();
     eng::InstallQuitSignals();

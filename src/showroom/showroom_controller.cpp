@@ -1,5 +1,7 @@
 #include "showroom/showroom_controller.h"
 
+#include "channel/debug.h"
+
 #include <algorithm>
 
 #include "channel/ad.h"
@@ -102,7 +104,7 @@ void ShowroomController::GenerateCars() {
     lastFilledShowroomItem = nullptr;
     for (auto& slot : showroomItems)
         if (ShowRoomItem* item = slot.get()) item->SetIsEmpty(true);
-    eng::log::Info("showroomDataList.Count:" + std::to_string(showroomDataList.size()));
+    debug::LogError("showroomDataList.Count:" + std::to_string(showroomDataList.size()), debug::black);
     for (size_t k = 0; k < showroomDataList.size(); ++k) {
         const ShowroomCarData& data = showroomDataList[k];
         const int index = showroomDataIndices[k];
@@ -163,6 +165,7 @@ void ShowroomController::GenerateShowroomCar(int carIndex, int colorIndex) {
     }
     alreadyHaveCar = false;
     newCarCandidate = ShowroomCarData::NewRecord(carIndex, colorIndex);
+    newCarStored = false;
     // A slot whose level was reached during the level just played counts.
     CheckPodiumStatus();
     if (ShowRoomItem* slot = GetNextEmptyItem()) {
@@ -178,9 +181,16 @@ void ShowroomController::SaveRoster() {
         eng::log::Error("ShowroomController: the roster could not be saved");
 }
 
-void ShowroomController::SaveNewCarToShowroom() {
+void ShowroomController::StoreNewCar() {
+    if (newCarStored) return;
     showroomCarData.push_back(newCarCandidate);
     SaveRoster();
+    newCarStored = true;
+}
+
+void ShowroomController::SaveNewCarToShowroom() {
+    StoreNewCar();
+    newCarStored = false;
     SortShowroomCars();
     CheckBlockage();
     targetShowroomItem = lastFilledShowroomItem;

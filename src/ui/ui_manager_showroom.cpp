@@ -9,6 +9,7 @@
 #include "core/economy_manager.h"
 #include "core/pref_store.h"
 #include "customization/customization_controller.h"
+#include "platform/store.h"
 #include "platform/haptics.h"
 #include "platform/mediation_sdk.h"
 #include "runner/avatar_controller.h"
@@ -236,6 +237,7 @@ void UIManager::SellInteractedCar() {
     SetObjectActive(customizationCanvas, false);
     if (!item) return;
     item->SetIsEmpty(true);
+    eng::StoreTransaction decision;  // the money, the net worth and the roster together
     ShowroomCarEntity* car = item->assignedCar.get();
     const float p = car ? car->GetCustomizedCarPrice() : 0.0f;
     if (eng::ParticleSystem* confetti = item->blastConfettiParticle.get()) confetti->Play();

@@ -1,4 +1,5 @@
 #include "platform/store.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -123,22 +125,59 @@ TEST(StoreValues, RoundTripExactlyAndSurviveReopen) {
     check(*reopened);
 }
 
-TEST(StoreValues, MissingKeyAndOtherTypeReadAsMissing) {
+// A value stored as another kind than the one read: an unambiguous number is
+// read (a whole float as an int, an int as a float, a number written as
+// text), anything else reads as missing; either way the key is reported
+// once, and the stored value is left as it is.
+TEST(StoreValues, OtherKindsAreReadWhereUnambiguousAndReported) {
+    struct Case {
+        const char* what;
+        std::function<void(Store&)> store;  // stores the value under "k"
+        std::optional<int> asInt;
+        std::optional<float> asFloat;
+        bool asString;  // GetString gives the stored text
+    };
+    const Case cases[] = {
+        {"int", [](Store& s) { s.SetInt("k", -7); }, -7, -7.0f, false},
+        {"whole float", [](Store& s) { s.SetFloat("k", 5000.0f); }, 5000, 5000.0f, false},
+        {"fractional float", [](Store& s) { s.SetFloat("k", 2.5f); }, std::nullopt, 2.5f, false},
+        {"float beyond int", [](Store& s) { s.SetFloat("k", 1e12f); }, std::nullopt, 1e12f, false},
+        {"NaN float", [](Store& s) { s.SetFloat("k", NAN); }, std::nullopt, NAN, false},
+        {"whole number as text", [](Store& s) { s.SetString("k", "5000"); }, 5000, 5000.0f, true},
+        {"decimal as text", [](Store& s) { s.SetString("k", "13.5"); }, std::nullopt, 13.5f, true},
+        {"word", [](Store& s) { s.SetString("k", "five"); }, std::nullopt, std::nullopt, true},
+        {"number and more", [](Store& s) { s.SetString("k", "5 cars"); }, std::nullopt, std::nullopt, true},
+        {"empty text", [](Store& s) { s.SetString("k", ""); }, std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto s = MustOpen(dir.path() / "player.db");
+        c.store(*s);
+        const auto kind = s->KindOf("k");
+        std::vector<std::string> warnings;
+        auto old = eng::log::SetSink([&](eng::log::Level, std::string_view m) { warnings.emplace_back(m); });
+        for (int twice = 0; twice < 2; ++twice) {
+            const auto i = s->GetInt("k");
+            const auto f = s->GetFloat("k");
+            EXPECT_EQ(i, c.asInt);
+            if (c.asFloat && std::isnan(*c.asFloat)) EXPECT_TRUE(f && std::isnan(*f));
+            else EXPECT_EQ(f, c.asFloat);
+            EXPECT_EQ(s->GetString("k").has_value(), c.asString);
+        }
+        eng::log::SetSink(old);
+        // One report per key and kind read, however often it is read.
+        const size_t otherKinds = 2;
+        EXPECT_EQ(warnings.size(), otherKinds);
+        for (const auto& w : warnings) EXPECT_NE(w.find("'k'"), std::string::npos) << w;
+        EXPECT_EQ(s->KindOf("k"), kind) << "reading changed nothing";
+        EXPECT_TRUE(s->HasKey("k"));
+    }
     TempDir dir;
     auto s = MustOpen(dir.path() / "player.db");
-    s->SetInt("int", 1);
-    s->SetFloat("float", 1.0f);
-    s->SetString("string", "1");
-
     EXPECT_FALSE(s->HasKey("nothing"));
     EXPECT_EQ(s->GetInt("nothing"), std::nullopt);
-    EXPECT_EQ(s->GetFloat("int"), std::nullopt);
-    EXPECT_EQ(s->GetString("int"), std::nullopt);
-    EXPECT_EQ(s->GetInt("float"), std::nullopt);
-    EXPECT_EQ(s->GetString("float"), std::nullopt);
-    EXPECT_EQ(s->GetInt("string"), std::nullopt);
-    EXPECT_EQ(s->GetFloat("string"), std::nullopt);
-    EXPECT_TRUE(s->HasKey("int") && s->HasKey("float") && s->HasKey("string"));
+    EXPECT_EQ(s->KindOf("nothing"), std::nullopt);
 }
 
 TEST(StoreValues, DeletesPersist) {
@@ -390,22 +429,28 @@ Content Snapshot(const Store& s) {
     Content m;
     for (int k = 0; k < kKeys; ++k) {
         const std::string key = KeyOf(k);
-        if (auto i = s.GetInt(key)) m[key] = *i;
-        if (auto f = s.GetFloat(key)) m[key] = Bits(*f);
-        if (auto t = s.GetString(key)) m[key] = *t;
+        switch (s.KindOf(key).value_or(Store::Kind::kString)) {
+            case Store::Kind::kInt: m[key] = *s.GetInt(key); break;
+            case Store::Kind::kFloat: m[key] = Bits(*s.GetFloat(key)); break;
+            case Store::Kind::kString:
+                if (auto t = s.GetString(key)) m[key] = *t;
+                break;
+        }
     }
     EXPECT_EQ(s.Count(), m.size());
     return m;
 }
 
 // The writer process: applies writes 0, 1, 2 … and reports each one through
-// `reports` once SetX has returned, i.e. once it is committed.
+// `reports` once SetX has returned, i.e. once it is committed. It moves the
+// log into the file every 40 writes, as the game does between levels.
 [[noreturn]] void WriterMain(const fs::path& path, eng::Durability durability, int reports) {
     auto s = Store::Open(path.string(), nullptr, durability);
     if (!s) _exit(2);
     for (int64_t n = 0;; ++n) {
         if (!WriteStep(*s, n)) _exit(3);
         if (write(reports, &n, sizeof n) != sizeof n) _exit(4);
+        if (n % 40 == 39) s->Checkpoint();
     }
 }
 
