@@ -1,0 +1,203 @@
+// Saved progress in the real game: every player decision reaches the store
+// whole at every frame between its press and its last deferred step, and
+// saved values of the wrong kind or out of range are read, or clamped, with
+// a word in the log.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "core/pref_store.h"
+#include "level_end/wheel_fortune_script.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "platform/ui.h"
+#include "runner/player_controller.h"
+#include "showroom/showroom_controller.h"
+#include "showroom/unlockable_item.h"
+#include "support/game_fixture.h"
+#include "ui/ui_manager.h"
+
+namespace {
+
+constexpr const char* kSell = "UI/LevelEnd/SellAndKeepCanvas/SellButton";
+constexpr const char* kKeep = "UI/LevelEnd/SellAndKeepCanvas/KeepButton";
+constexpr const char* kKeepAnyway = "UI/LevelEnd/KeepAnywayCanvas/KeepAnywayButton";
+constexpr const char* kSpin = "UI/LevelEnd/SpinWheelUI/SpinRewardButton";
+constexpr const char* kNoThanks = "UI/LevelEnd/SpinWheelUI/SpinNoThanksButton";
+constexpr const char* kSaleNext = "UI/LevelEnd/SellScreenNextLevelButton";
+
+// What the file holds right now, as a killed game would leave it: every
+// committed row, read through a connection of its own.
+using Rows = std::map<std::string, std::string>;
+
+Rows OnDisk(const std::filesystem::path& file) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, kind || ':' || value FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                    reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+std::string Only(const Rows& rows, const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) {
+        auto it = rows.find(k);
+        out += k + "=" + (it == rows.end() ? "(none)" : it->second) + " ";
+    }
+    return out;
+}
+
+class Saves : public test::GameTest {
+protected:
+    UIManager& ui() { return *hub().uiManager; }
+    ShowroomController& showroom() { return *hub().showroomController; }
+    std::filesystem::path file() const { return eng::StorePathIn(dir.string()); }
+
+    void Start() {
+        OpenStore();
+        PrefStore::SetInt("LoopingLevels", 1);
+        PrefStore::SetInt("CurrentLevel", 1);
+        Launch();
+    }
+
+    // Ends the run at `worth`; the revealed car is new to the roster.
+    void Reveal(float worth, bool full = false) {
+        PlayerController& player = *hub().playerControllerReference;
+        player.totalWorth = worth;
+        player.FinishOperations();
+        ShowroomController& s = showroom();
+        s.alreadyHaveCar = false;
+        s.showroomFull = full;
+        s.newCarCandidate = std::to_string(s.newCarModelIndex) + ";" + std::to_string(s.newCarColorIndex) + ";-1;-1;-1";
+        const int opened = ui().levelEndOpenCount;
+        ASSERT_TRUE(StepUntil([&] { return ui().levelEndOpenCount > opened; }, 20));
+        StepSeconds(0.3f);
+    }
+};
+
+// Each decision changes several keys; a game killed at any frame from the
+// press to its last deferred step must find all of them changed, or none.
+TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
+    struct Case {
+        const char* decision;
+        bool full;  // the hall is full: keeping takes the video
+        std::function<bool()> press;  // false: not offered in this hall
+        std::vector<std::string> keys;      // what the decision changes
+    };
+    const Case cases[] = {
+        {"keep", false, [this] { return Press(kKeep); }, {"NetWorth", "CarList"}},
+        {"keep anyway by video", true,
+         [this] {
+             UnlockableItem* podium = ui().unlockablePodium.get();
+             return podium && Press(kKeepAnyway);
+         },
+         {"NetWorth", "CarList"}},
+        {"sell without the wheel", false,
+         [this] {
+             Press(kSell);
+             StepSeconds(1.6f);
+             return Press(kNoThanks);
+         },
+         {"GlobalMoney", "NetWorth", "CarList"}},
+        {"sell with the wheel", false,
+         [this] {
+             Press(kSell);
+             StepSeconds(1.6f);
+             return Press(kSpin);
+         },
+         {"GlobalMoney", "NetWorth", "CarList"}},
+        {"next level", false,
+         [this] {
+             Press(kSell);
+             StepSeconds(1.6f);
+             Press(kNoThanks);
+             StepSeconds(2.1f);
+             return Press(kSaleNext);
+         },
+         {"CurrentLevel", "LoopingLevels", "GlobalMoney"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decision);
+        Start();
+        Reveal(12000, c.full);
+        const std::string before = Only(OnDisk(file()), c.keys);
+        if (!c.press()) {
+            ADD_FAILURE() << "not offered";
+            Close();
+            continue;
+        }
+        // Every deferred step of a level end is over within 5 s.
+        std::vector<std::string> seen;
+        for (int frame = 0; frame <= 5 * 60; ++frame) {
+            seen.push_back(Only(OnDisk(file()), c.keys));
+            Step();
+        }
+        const std::string after = seen.back();
+        EXPECT_NE(after, before) << "the decision saved nothing";
+        // A plain press commits at once; a video's reward a few frames
+        // later. Either way the file goes from before to after in one step.
+        bool done = false;
+        for (size_t f = 0; f < seen.size(); ++f) {
+            done = done || seen[f] == after;
+            EXPECT_EQ(seen[f], done ? after : before) << "frame " << f << " after the press";
+            if (seen[f] != (done ? after : before)) break;
+        }
+        EXPECT_EQ(seen[std::min<size_t>(seen.size() - 1, 5)], after) << "saved within the first frames";
+        Close();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A saved value of the wrong kind is read where it is unambiguous, and a
+// counter outside its range is clamped: both with a warning.
+TEST_F(Saves, WrongKindsAndOutOfRangeCountersAreReadWithAWarning) {
+    struct Case {
+        const char* what;
+        std::function<void()> seed;
+        std::function<std::string()> shown;
+        const char* expected;
+    };
+    auto moneyText = [this] { return ui().moneyText->text(); };
+    auto netWorthText = [this] { return ui().networthText->text(); };
+    auto levelText = [this] { return ui().levelText->text(); };
+    const Case cases[] = {
+        {"money as text", [] { PrefStore::SetString("GlobalMoney", "5000"); }, moneyText, "5K"},
+        {"net worth as an int", [] { PrefStore::SetInt("NetWorth", 13600); }, netWorthText, "13.6K"},
+        {"negative level counter", [] { PrefStore::SetInt("LoopingLevels", -5); }, levelText, "关卡 1"},
+        {"huge level counter", [] { PrefStore::SetInt("LoopingLevels", INT_MAX); }, levelText, "关卡 10000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenStore();
+        PrefStore::SetInt("MoneyGivenAtStart", 1);
+        c.seed();
+        std::vector<std::string> warnings;
+        auto old = eng::log::SetSink([&](eng::log::Level level, std::string_view m) {
+            if (level == eng::log::Level::Warning) warnings.emplace_back(m);
+        });
+        Launch();
+        eng::log::SetSink(old);
+        EXPECT_EQ(c.shown(), c.expected);
+        EXPECT_FALSE(warnings.empty()) << "read without a word";
+        Close();
+        std::filesystem::remove_all(dir);
+    }
+}
+
+}  // namespace
