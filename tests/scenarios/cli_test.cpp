@@ -192,6 +192,20 @@ TEST_F(Cli, AcceptedValuesAndAMissingConfigurationPlayOn) {
     }
 }
 
+// Within the accepted range the frame time changes how often the game is
+// looked at, not what happens: the same seed plays the same levels.
+TEST_F(Cli, TheSameSeedPlaysTheSameAtEveryAcceptedFrameTime) {
+    std::string reference;
+    for (const char* dt : {"0.0166667", "0.1", "0.05", "0.005"}) {
+        SCOPED_TRACE(dt);
+        const Outcome r = Start({"--autoplay", "3", "--seed", "1", "--fixed-dt", dt, "--data-dir", dt});
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_EQ(Lines(r.out), 3u) << r.out;
+        if (reference.empty()) reference = r.out;
+        EXPECT_EQ(r.out, reference);
+    }
+}
+
 // SIGTERM in the middle of a run: the frame finishes, the store is saved,
 // the run says it was stopped and exits 143.
 TEST_F(Cli, SigtermSavesSaysSoAndExits143) {
