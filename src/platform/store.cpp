@@ -633,7 +633,19 @@ bool Store::EndTransaction() {
 bool Store::Checkpoint() {
     Impl& s = *impl_;
     if (s.depth > 0 || s.memoryOnly || s.readOnly) return false;
-    return sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
+    int logged = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK) return false;
+    // Once the whole log is in the file, the next write starts the log
+    // afresh, which waits for the disk to flush the log's new header. Pay
+    // for that here, at the quiet moment, by rewriting the file's header
+    // (its format number, unchanged), instead of in the first write of the
+    // next level.
+    if (logged > 0 && logged == copied) {
+        std::string why;
+        const std::string sql = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+        Exec(s.db, sql.c_str(), &why);
+    }
+    return true;
 }
 
 void Store::SetBackupPath(std::string path) { impl_->backupPath = std::move(path); }
