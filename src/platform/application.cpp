@@ -14,6 +14,25 @@ namespace {
 volatile std::sig_atomic_t quitSignal = 0;
 void OnSignal(int sig) { quitSignal = sig; }
 
+// A message box does not wrap its text: break it into lines of about 60
+// characters at spaces (a long path stays whole).
+std::string Wrapped(const std::string& text) {
+    std::string out, line;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > 60) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        start = end + 1;
+    }
+    return out + line;
+}
+
 // Opens the store of the data folder, recovering a damaged one, and settles
 // what to do when it cannot be written. False when the run must not go on.
 bool OpenStore(const AppConfig& config, const std::string& dir, Backend& backend, bool windowUp) {
@@ -24,7 +43,7 @@ bool OpenStore(const AppConfig& config, const std::string& dir, Backend& backend
     }
     for (const std::string& notice : opened.notices) {
         log::Error(notice);
-        if (windowUp && !config.unattended) backend.Tell("Saved progress", notice, nullptr, nullptr);
+        if (windowUp && !config.unattended) backend.Tell("Saved progress", Wrapped(notice), nullptr, nullptr);
     }
     if (opened.store->ReadOnly()) {
         const std::string line = "the save store " + opened.store->Path() +
@@ -33,7 +52,7 @@ bool OpenStore(const AppConfig& config, const std::string& dir, Backend& backend
             log::Error(line + "; not playing (make it writable, or give --data-dir a folder of your own)");
             return false;
         }
-        if (!backend.Tell("Saved progress", line + ". Play anyway, without saving?", "Play without saving", "Quit")) {
+        if (!backend.Tell("Saved progress", Wrapped(line + ". Play anyway, without saving?"), "Play without saving", "Quit")) {
             log::Error(line + "; the player chose to quit");
             return false;
         }

@@ -135,7 +135,8 @@ bool DesktopBackend::Tell(const std::string& title, const std::string& message, 
     std::vector<SDL_MessageBoxButtonData> buttons;
     if (yes) buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes});
     buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no ? no : "OK"});
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, impl_->window.sdl(), title.c_str(), message.c_str(),
+    // Centred on the screen: over a small window the box could run off its edge.
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, title.c_str(), message.c_str(),
                                  static_cast<int>(buttons.size()), buttons.data(), nullptr};
     int pressed = 0;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
