@@ -22,9 +22,13 @@
 namespace {
 
 bool HaveDisplay() {
+#ifdef SR_HAVE_DESKTOP
     const char* d = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (d && *d) || (w && *w);
+#else
+    return false;  // built without the desktop frontend: always headless
+#endif
 }
 
 }  // namespace
@@ -40,8 +44,6 @@ int main(int argc, char** argv) {
     std::unique_ptr<eng::Backend> backend;
 #ifdef SR_HAVE_DESKTOP
     if (!options.app.headless) backend = std::make_unique<eng::DesktopBackend>();
-#else
-    options.app.headless = true;  // built without the desktop frontend
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
 

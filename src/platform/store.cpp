@@ -651,7 +651,8 @@ bool Store::Checkpoint() {
 void Store::SetBackupPath(std::string path) { impl_->backupPath = std::move(path); }
 
 bool Store::Backup() {
-    if (impl_->backupPath.empty()) return false;
+    // Nothing to copy from a store that is not kept in its file.
+    if (impl_->backupPath.empty() || impl_->memoryOnly || impl_->readOnly) return false;
     std::string error;
     if (Backup(impl_->backupPath, &error)) return true;
     log::Warning("store: no backup was taken: " + error);

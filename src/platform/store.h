@@ -91,7 +91,8 @@ public:
     // temporary file and renamed into place, so an interrupted copy never
     // replaces a good one), after moving the write-ahead log into the file.
     // Cheap for the game's small store; meant for quiet moments such as a
-    // level end. Without a path, the one set by SetBackupPath.
+    // level end. Without a path, the one set by SetBackupPath (nothing, and
+    // false, when none is set or the store is not kept in its file).
     bool Backup(const std::string& path, std::string* error);
     bool Backup();
     void SetBackupPath(std::string path);
