@@ -38,7 +38,9 @@ public:
     virtual void OnQuit() {}
 };
 
-enum class PauseReason : unsigned { Focus = 1, Minimised = 2, FullScreenAd = 4 };
+// FullScreenAd: the channel SDK's ad; MediationAd: the mediation SDK's
+// interstitial. Each SDK lifts only its own.
+enum class PauseReason : unsigned { Focus = 1, Minimised = 2, FullScreenAd = 4, MediationAd = 8 };
 
 class World {
 public:

@@ -378,11 +378,12 @@ TEST_F(MediationTest, AdEventsArriveOnLaterFramesNeverInsideTheCall) {
     Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"banner", "shown ShowroomWalkInter", "paid Segway_Reward"}));
     EXPECT_EQ(sim->interstitialShowing(), "ShowroomWalkInter");
+    EXPECT_TRUE(world.paused()) << "an interstitial covers the game";
     Step();
     EXPECT_EQ(seen.back(), "closed");
     EXPECT_EQ(sim->interstitialShowing(), "");
     EXPECT_TRUE(sim->bannerLoaded());
-    EXPECT_FALSE(world.paused()) << "the mediation path only reports";
+    EXPECT_FALSE(world.paused());
     EXPECT_EQ(log.Last(EventSink::Ad, "interstitial")->position, "ShowroomWalkInter");
 
     // Handlers of an owner that unsubscribed, or is gone, hear nothing more.
