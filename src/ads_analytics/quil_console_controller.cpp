@@ -28,9 +28,12 @@ LevelManager* Levels() {
     return hub ? hub->levelManager.get() : nullptr;
 }
 
+// The sky's colour as drawn: the material's own, or the default sky's for
+// what it does not set.
 eng::Color SkyColour(const char* property) {
-    eng::MaterialPtr sky = eng::RenderSettings::skybox();
-    return sky ? sky->GetColor(property) : eng::Color::white();
+    if (property == std::string_view(eng::Material::kSkyTop)) return eng::RenderSettings::skyTopColor();
+    if (property == std::string_view(eng::Material::kSkyHorizon)) return eng::RenderSettings::skyHorizonColor();
+    return eng::RenderSettings::skyBottomColor();
 }
 
 void SetSkyColour(const char* property, eng::Color c) {
