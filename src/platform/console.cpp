@@ -22,8 +22,8 @@ Console& Console::Get() {
 ConsoleEntry& Console::Add(const Object* owner, std::string name, std::string path, ConsoleKind kind,
                            std::optional<int> order) {
     // A name names one entry: registering it again replaces the old one.
-    std::erase_if(entries_, [&](const ConsoleEntry& e) { return e.name == name; });
-    ConsoleEntry& e = entries_.emplace_back();
+    std::erase_if(entries_, [&](const auto& e) { return e->name == name; });
+    ConsoleEntry& e = *entries_.emplace_back(std::make_shared<ConsoleEntry>());
     e.name = std::move(name);
     e.path = std::move(path);
     e.kind = kind;
@@ -70,7 +70,7 @@ ConsoleEntry& Console::AddButton(const Object* owner, std::string name, std::str
 
 void Console::RemoveAll(const Object* owner) {
     RefBase o(owner);
-    std::erase_if(entries_, [&](const ConsoleEntry& e) { return e.owner == o; });
+    std::erase_if(entries_, [&](const auto& e) { return e->owner == o; });
 }
 
 // ---- the overlay -------------------------------------------------------------------------------
@@ -98,7 +98,7 @@ void Console::OnInput() {
 
 const ConsoleEntry* Console::Find(std::string_view name) const {
     for (const auto& e : entries_)
-        if (e.name == name && e.owner.GetObject()) return &e;
+        if (e->name == name && e->owner.GetObject()) return e.get();
     return nullptr;
 }
 
@@ -175,18 +175,17 @@ std::optional<Color> Console::GetColour(std::string_view name) const {
     return e->getColour();
 }
 
-std::vector<const ConsoleEntry*> Console::entries() const {
-    std::vector<const ConsoleEntry*> out;
+std::vector<std::shared_ptr<const ConsoleEntry>> Console::entries() const {
+    std::vector<std::shared_ptr<const ConsoleEntry>> out;
     for (const auto& e : entries_)
-        if (e.owner.GetObject()) out.push_back(&e);
+        if (e->owner.GetObject()) out.push_back(e);
     // Groups keep the order in which their first entry was registered.
-    auto groupRank = [&](const ConsoleEntry* e) {
-        for (size_t i = 0; i < out.size(); ++i)
-            if (out[i]->path == e->path) return i;
-        return out.size();
-    };
     std::vector<size_t> ranks;
-    for (const auto* e : out) ranks.push_back(groupRank(e));
+    for (const auto& e : out) {
+        size_t rank = 0;
+        while (out[rank]->path != e->path) ++rank;
+        ranks.push_back(rank);
+    }
     std::vector<size_t> idx(out.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
     std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
@@ -196,7 +195,7 @@ std::vector<const ConsoleEntry*> Console::entries() const {
         if (oa.has_value() != ob.has_value()) return oa.has_value();
         return oa.has_value() && *oa < *ob;
     });
-    std::vector<const ConsoleEntry*> sorted;
+    std::vector<std::shared_ptr<const ConsoleEntry>> sorted;
     for (size_t i : idx) sorted.push_back(out[i]);
     return sorted;
 }

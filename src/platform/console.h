@@ -20,6 +20,7 @@
 // path, then by sort key (entries without one last), then in registration
 // order. Entries belong to an owner object and vanish with it.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,8 +108,9 @@ public:
     std::optional<bool> GetBool(std::string_view name) const;
     std::optional<Color> GetColour(std::string_view name) const;
 
-    // Live entries in menu order.
-    std::vector<const ConsoleEntry*> entries() const;
+    // Live entries in menu order. Each stays valid while held, even when
+    // an action run through the console removes it.
+    std::vector<std::shared_ptr<const ConsoleEntry>> entries() const;
     const ConsoleEntry* Find(std::string_view name) const;
 
     // Opens and closes with the backquote key or F1.
@@ -122,7 +124,7 @@ private:
     Result Lookup(std::string_view name, ConsoleKind kind, const ConsoleEntry** out) const;
 
     static inline bool developmentRun_ = false;
-    std::vector<ConsoleEntry> entries_;
+    std::vector<std::shared_ptr<ConsoleEntry>> entries_;
     std::string pending_;
     bool open_ = false;
 };

@@ -22,7 +22,7 @@ protected:
     eng::Console& console() { return eng::Console::Get(); }
     std::vector<std::string> Names() {
         std::vector<std::string> out;
-        for (const auto* e : console().entries()) out.push_back(e->name);
+        for (const auto& e : console().entries()) out.push_back(e->name);
         return out;
     }
 };

@@ -22,7 +22,7 @@ namespace {
 struct Group {
     std::string name;
     std::vector<std::unique_ptr<Group>> children;
-    std::vector<const ConsoleEntry*> entries;
+    std::vector<std::shared_ptr<const ConsoleEntry>> entries;
 
     Group& Child(std::string_view n) {
         for (auto& c : children)
@@ -33,9 +33,9 @@ struct Group {
     }
 };
 
-Group BuildTree(const std::vector<const ConsoleEntry*>& entries) {
+Group BuildTree(const std::vector<std::shared_ptr<const ConsoleEntry>>& entries) {
     Group root;
-    for (const ConsoleEntry* e : entries) {
+    for (const auto& e : entries) {
         Group* g = &root;
         std::string_view path = e->path;
         while (!path.empty()) {
@@ -90,7 +90,7 @@ void DrawEntry(Console& console, const ConsoleEntry& e) {
 }
 
 void DrawGroup(Console& console, const Group& g) {
-    for (const ConsoleEntry* e : g.entries) DrawEntry(console, *e);
+    for (const auto& e : g.entries) DrawEntry(console, *e);
     for (const auto& c : g.children)
         if (ImGui::TreeNodeEx(c->name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             DrawGroup(console, *c);
@@ -170,7 +170,7 @@ void ConsoleOverlay::Draw(World& world) {
         const Group tree = BuildTree(console.entries());
         for (const auto& top : tree.children)
             if (ImGui::CollapsingHeader(top->name.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) DrawGroup(console, *top);
-        for (const ConsoleEntry* e : tree.entries) DrawEntry(console, *e);
+        for (const auto& e : tree.entries) DrawEntry(console, *e);
     }
     ImGui::End();
     if (!keepOpen) console.Close();
