@@ -393,6 +393,34 @@ TEST_F(MediationTest, AdEventsArriveOnLaterFramesNeverInsideTheCall) {
     EXPECT_EQ(seen.size(), 4u);
 }
 
+TEST_F(MediationTest, InterstitialHoldsThePauseForItsFramesAndTheNextWaitsForIt) {
+    eng::MediationSdkConfig m;
+    m.interstitialFrames = 3;
+    Install(m);
+    std::vector<std::string> seen;
+    Owner* owner = NewOwner();
+    eng::MediationSdk& sdk = eng::MediationSdk::Get();
+    sdk.onInterstitialShown.Subscribe(owner, [&](const std::string& p) { seen.push_back(p); });
+    sdk.onInterstitialClosed.Subscribe(owner, [&] { seen.push_back("closed"); });
+    sdk.ShowInterstitial("first");
+    sdk.ShowInterstitial("second");
+    Step();
+    EXPECT_EQ(sim->interstitialShowing(), "first");
+    Step(2);
+    EXPECT_TRUE(world.paused()) << "still up for its third frame";
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "closed"}));
+    EXPECT_FALSE(world.paused());
+    Step();
+    EXPECT_EQ(sim->interstitialShowing(), "second") << "the one asked for meanwhile comes up after";
+    EXPECT_TRUE(world.paused());
+    sim->CloseInterstitial();
+    Step();
+    EXPECT_EQ(seen.back(), "closed") << "the player closed it early";
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(sim->interstitialsShown(), 2);
+}
+
 TEST_F(MediationTest, ACallMadeDuringUpdateIsAnsweredOnTheNextFrame) {
     Install();
     std::vector<uint64_t> frames;
