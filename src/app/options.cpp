@@ -91,7 +91,9 @@ int ParseOptions(int argc, char** argv, Options* out) {
                                "(headless default 1/60)",
                                kMinFixedDt, kMaxFixedDt))
         ->type_name("SECONDS");
-    cli.add_flag("--dev", o.app.dev, "Development run: debug shortcuts (X doubles the gate pair ahead)");
+    cli.add_flag("--dev", o.app.dev,
+                 "Development run: the developer console (backquote or F1) and debug shortcuts (X doubles the "
+                 "gate pair ahead)");
     cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
     try {
         cli.parse(argc, argv);
