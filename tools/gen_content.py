@@ -719,7 +719,8 @@ def money_gate(name, path, d, mats):
     for side, x in (("Left", -SIDE_X), ("Right", SIDE_X)):
         other = "Right" if side == "Left" else "Left"
         kids.append(obj(side, (x, 0, 0), None, None, [
-            {"type": "Gate", "otherCollider": ref(base + "/" + other), "gateParticle": ref(base + "/" + side)},
+            {"type": "Gate", "otherCollider": ref(base + "/" + other), "gateParticle": ref(base + "/" + side),
+             "panel": ref(base + "/" + side + "/Panel")},
             trigger_box((SIDE_WIDTH, 3.2, 0.6), (0, 1.6, 0)),
             particles("#40c057", rate=24, lifetime=1.0, speed=1.6, size=0.22, loop=True, duration=2.0,
                       play_on_awake=True),
@@ -743,7 +744,7 @@ def money_gate(name, path, d, mats):
 def moving_gate(name, path, d, editor_amount, mats):
     base = "Gates/" + name
     part = obj("MovingPart", (-SIDE_X, 0, 0), None, None, [
-        {"type": "Gate", "gateParticle": ref(base + "/MovingPart")},
+        {"type": "Gate", "gateParticle": ref(base + "/MovingPart"), "panel": ref(base + "/MovingPart/Panel")},
         trigger_box((3.0, 3.2, 0.6), (0, 1.6, 0)),
         particles("#40c057", rate=24, lifetime=1.0, speed=1.6, size=0.22, loop=True, duration=2.0, play_on_awake=True),
     ], [
