@@ -385,6 +385,11 @@ def build_car(i, rng, mats):
     rig = (xd, eye_y - RIG_CAMERA[1], rig_z)
     eye_z = rig_z + RIG_CAMERA[2]
     body.append(obj("WheelTarget", rig, (0, 0, 0)))
+    # Where the reveal is watched from: outside, ahead of the driver's side,
+    # far enough back that the whole car, the opening box and the hands
+    # flying in through the door fit the portrait view.
+    view = (-1.8 * L, 0.85 * L, 1.0 * L + 3.0)
+    body.append(obj("RevealView", view, look_rotation(view, (0, c + h1 * 0.8, -0.15 * L))))
     body.append(obj("LookAt", (0, eye_y, L / 2 + 3.0)))
 
     # The seat slides forward into place from 0.45 behind.
@@ -465,6 +470,7 @@ def build_car(i, rng, mats):
         "doorRotateAngle": abs(open_rot[0]) + abs(open_rot[1]),
         "seatLastPosition": r3(seat_last),
         "wheelTargetTransform": ref("Body/WheelTarget"),
+        "revealView": ref("Body/RevealView"),
         "lookAtTransform": ref("Body/LookAt"),
         "splineComputer": ref("Body/RidePath"),
         "initialSplinePoint": ref("Body/RidePath/Start"),
@@ -503,7 +509,8 @@ HELD_LENGTH = 1.35      # the held model's length between the hands
 HELD_MAX_WIDTH = 0.8    # ... and at most this wide, so the hands close on it
 # Parts a held model leaves out: the ride and the reveal's lamps, and details
 # too small to see at arm's length.
-HELD_SKIP = ("RidePath", "WheelTarget", "LookAt", "WheelSmoke", "DriverSeat", "Lamps", "Handle", "Grille")
+HELD_SKIP = ("RidePath", "WheelTarget", "LookAt", "WheelSmoke", "DriverSeat", "Lamps", "Handle", "Grille",
+             "RevealView")
 
 
 def held_parts(node):
@@ -552,7 +559,7 @@ def held_geometry():
 # The showroom variant
 # ---------------------------------------------------------------------------
 
-RIDE_ONLY = ("RearAxle", "FrontAxle", "RidePath", "WheelTarget", "LookAt", "WheelSmoke")
+RIDE_ONLY = ("RearAxle", "FrontAxle", "RidePath", "WheelTarget", "LookAt", "WheelSmoke", "RevealView")
 WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))
 
 
