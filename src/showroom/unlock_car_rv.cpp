@@ -17,18 +17,22 @@ void UnlockCarRV::ShowCount() {
         t->SetText(std::to_string(currentRewardWatchCount) + "/" + std::to_string(kVideosToUnlock));
 }
 
-void UnlockCarRV::OnSpecialCarSold() {
+void UnlockCarRV::SaveSpecialCarSold() {
     if (ShowroomCarEntity* car = carReference.get()) {
         car->specialCarCustomizationString = ShowroomCarEntity::kSpecialReset;
         if (!car->specialCarID.empty()) PrefStore::SetString(car->specialCarID, car->specialCarCustomizationString);
-        car->SetupSpecialShowroomCar();
     }
+    currentRewardWatchCount = 0;
+    PrefStore::SetInt(prefsKey, 0);
+}
+
+void UnlockCarRV::OnSpecialCarSold() {
+    SaveSpecialCarSold();
+    if (ShowroomCarEntity* car = carReference.get()) car->SetupSpecialShowroomCar();
     for (auto& rim : rims)
         if (eng::GameObject* r = rim.get()) r->SetActive(false);
     if (!rims.empty())
         if (eng::GameObject* own = rims.front().get()) own->SetActive(true);
-    currentRewardWatchCount = 0;
-    PrefStore::SetInt(prefsKey, 0);
     ShowCount();
 }
 

@@ -242,8 +242,14 @@ void UIManager::SellInteractedCar() {
     const float p = car ? car->GetCustomizedCarPrice() : 0.0f;
     if (eng::ParticleSystem* confetti = item->blastConfettiParticle.get()) confetti->Play();
     if (EconomyManager* economy = FromHub(&GameManager::economyManager)) economy->SellCar(p * m);
-    if (!item->isSpecialCarArea)
+    if (!item->isSpecialCarArea) {
         if (ShowroomController* showroom = Showroom()) showroom->DeleteCarByIndex(item->indexInSaveData);
+    } else if (UnlockCarRV* special = item->unlockCarRV.get()) {
+        // The fade after the sale shows the car reset; the store learns it
+        // now, with the money, or a quit during the fade would leave the
+        // special car paid for and still owned.
+        special->SaveSpecialCarSold();
+    }
     BurstMoney();
     SetObjectActive(viewCarButton, false);
     Invoke("AfterSellOperations", kAfterSellDelay);

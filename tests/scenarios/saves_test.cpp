@@ -20,7 +20,10 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "runner/player_controller.h"
+#include "showroom/show_room_item.h"
+#include "showroom/showroom_car_entity.h"
 #include "showroom/showroom_controller.h"
+#include "showroom/unlock_car_rv.h"
 #include "showroom/unlockable_item.h"
 #include "support/game_fixture.h"
 #include "ui/ui_manager.h"
@@ -99,6 +102,27 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         bool full;  // the hall is full: keeping takes the video
         std::function<bool()> press;  // false: not offered in this hall
         std::vector<std::string> keys;      // what the decision changes
+        std::function<void()> prepare = {};  // sets the scene up before the press
+    };
+    // A video-unlocked special car standing in the hall, unlocked and
+    // customised; selling it pays its price and locks it again.
+    ShowRoomItem* special = nullptr;
+    auto placeSpecialCar = [&] {
+        PrefStore::SetInt("Special_TotalRewardWatch", UnlockCarRV::kVideosToUnlock);
+        PrefStore::SetString("SpecialCar_1", "1;2;0;-1;-1");
+        eng::GameObject* slot = world->CreateObject("SpecialSlot");
+        auto* car = slot->AddComponent<ShowroomCarEntity>();
+        car->isSpecialCar = true;
+        car->specialCarID = "SpecialCar_1";
+        car->carPrice = 9000;
+        auto* unlock = slot->AddComponent<UnlockCarRV>();
+        unlock->carReference = car;
+        unlock->unlockAreaName = "Special";
+        unlock->Awake();
+        special = slot->AddComponent<ShowRoomItem>();
+        special->unlockCarRV = unlock;
+        special->assignedCar = car;
+        special->InitializePodiumStatus();
     };
     const Case cases[] = {
         {"keep", false, [this] { return Press(kKeep); }, {"NetWorth", "CarList"}},
@@ -131,11 +155,19 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
              return Press(kSaleNext);
          },
          {"CurrentLevel", "LoopingLevels", "GlobalMoney"}},
+        {"sell a special car in the hall", false,
+         [&] {
+             ui().interactedShowroomItem = special;
+             ui().SellInteractedCar();
+             return true;
+         },
+         {"GlobalMoney", "NetWorth", "Special_TotalRewardWatch", "SpecialCar_1"}, placeSpecialCar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decision);
         Start();
         Reveal(12000, c.full);
+        if (c.prepare) c.prepare();
         const std::string before = Only(OnDisk(file()), c.keys);
         if (!c.press()) {
             ADD_FAILURE() << "not offered";
