@@ -131,7 +131,8 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
              UnlockableItem* podium = ui().unlockablePodium.get();
              return podium && Press(kKeepAnyway);
          },
-         {"NetWorth", "CarList"}},
+         // One of the reward podiums opens with the keep.
+         {"NetWorth", "CarList", "Object_reward_podium_1", "Object_reward_podium_2", "Object_reward_podium_3"}},
         {"sell without the wheel", false,
          [this] {
              Press(kSell);
@@ -146,15 +147,14 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
              return Press(kSpin);
          },
          {"GlobalMoney", "NetWorth", "CarList"}},
-        {"next level", false,
+        {"next level after a sale", false, [this] { return Press(kSaleNext); },
+         {"CurrentLevel", "LoopingLevels", "GlobalMoney", "NetWorth", "CarList"},
          [this] {
              Press(kSell);
              StepSeconds(1.6f);
              Press(kNoThanks);
              StepSeconds(2.1f);
-             return Press(kSaleNext);
-         },
-         {"CurrentLevel", "LoopingLevels", "GlobalMoney"}},
+         }},
         {"sell a special car in the hall", false,
          [&] {
              ui().interactedShowroomItem = special;
