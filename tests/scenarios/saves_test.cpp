@@ -57,6 +57,15 @@ Rows OnDisk(const std::filesystem::path& file) {
     return rows;
 }
 
+// Every row but the pause stamp, which the ad code rewrites whenever the
+// game loses and regains focus, whatever the player decides.
+std::string Whole(const Rows& rows) {
+    std::string out;
+    for (const auto& [k, v] : rows)
+        if (k != "DateTimeValue") out += k + "=" + v + " ";
+    return out;
+}
+
 std::string Only(const Rows& rows, const std::vector<std::string>& keys) {
     std::string out;
     for (const auto& k : keys) {
@@ -101,7 +110,7 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         const char* decision;
         bool full;  // the hall is full: keeping takes the video
         std::function<bool()> press;  // false: not offered in this hall
-        std::vector<std::string> keys;      // what the decision changes
+        std::vector<std::string> keys;      // among them, what the decision changes
         std::function<void()> prepare = {};  // sets the scene up before the press
     };
     // A video-unlocked special car standing in the hall, unlocked and
@@ -168,7 +177,8 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         Start();
         Reveal(12000, c.full);
         if (c.prepare) c.prepare();
-        const std::string before = Only(OnDisk(file()), c.keys);
+        const Rows start = OnDisk(file());
+        const std::string before = Whole(start);
         if (!c.press()) {
             ADD_FAILURE() << "not offered";
             Close();
@@ -176,14 +186,17 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         }
         // Every deferred step of a level end is over within 5 s.
         std::vector<std::string> seen;
+        Rows last;
         for (int frame = 0; frame <= 5 * 60; ++frame) {
-            seen.push_back(Only(OnDisk(file()), c.keys));
+            last = OnDisk(file());
+            seen.push_back(Whole(last));
             Step();
         }
         const std::string after = seen.back();
-        EXPECT_NE(after, before) << "the decision saved nothing";
+        EXPECT_NE(Only(last, c.keys), Only(start, c.keys)) << "the decision saved nothing";
         // A plain press commits at once; a video's reward a few frames
-        // later. Either way the file goes from before to after in one step.
+        // later. Either way the whole file goes from before to after in one
+        // step: no key of the decision, nor any deferred one, comes later.
         bool done = false;
         for (size_t f = 0; f < seen.size(); ++f) {
             done = done || seen[f] == after;
