@@ -104,7 +104,8 @@ protected:
 };
 
 // Each decision changes several keys; a game killed at any frame from the
-// press to its last deferred step must find all of them changed, or none.
+// press to its last deferred step, or quit there, must find all of them
+// changed, or none.
 TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
     struct Case {
         const char* decision;
@@ -206,6 +207,22 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         EXPECT_EQ(seen[std::min<size_t>(seen.size() - 1, 5)], after) << "saved within the first frames";
         Close();
         std::filesystem::remove_all(dir);
+
+        // A clean quit (the game's own quit path runs) at frames along the
+        // way leaves the decision whole too: as it stood at that frame.
+        for (int quitAt : {0, 1, 2, 3, 5, 10, 30, 67, 120, 200}) {
+            SCOPED_TRACE("quit " + std::to_string(quitAt) + " frames after the press");
+            Start();
+            Reveal(12000, c.full);
+            if (c.prepare) c.prepare();
+            ASSERT_TRUE(c.press());
+            Step(quitAt);
+            Close();
+            const std::string quit = Whole(OnDisk(file()));
+            EXPECT_TRUE(quit == before || quit == after) << quit;
+            EXPECT_EQ(quit, seen[static_cast<size_t>(quitAt)]);
+            std::filesystem::remove_all(dir);
+        }
     }
 }
 
