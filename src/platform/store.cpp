@@ -810,12 +810,16 @@ PlayerStore OpenPlayerStore(const std::string& dataDir, Durability durability) {
                 return out;
             }
         }
-        // The copy is no good either: drop the copy of it (the backup file
-        // itself stays) and start anew.
+        // The copy is no good either: drop the copy of it, move the backup
+        // file aside as well (the new player's first copy would overwrite
+        // it) and start anew.
         std::filesystem::remove(path, ec);
         std::filesystem::remove(path + "-wal", ec);
         std::filesystem::remove(path + "-shm", ec);
-        notice += "; its last copy is damaged too, so a new player starts";
+        std::string copyAside, copyError;
+        notice += MoveAside(backup, &copyAside, &copyError)
+                      ? "; its last copy is damaged too (moved to " + copyAside + "), so a new player starts"
+                      : "; its last copy is damaged too, so a new player starts";
     } else {
         notice += "; there is no earlier copy, so a new player starts";
     }

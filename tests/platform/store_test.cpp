@@ -693,18 +693,28 @@ TEST(StoreRecovery, ADamagedStoreIsMovedAsideAndTheLastGoodCopyRestored) {
          }},
     };
     for (const Damage& d : damages) {
-        for (bool haveCopy : {true, false}) {
-            SCOPED_TRACE(std::string(d.what) + (haveCopy ? ", with a good copy" : ", without a copy"));
+        enum class Copy { kGood, kNone, kDamaged };
+        for (Copy copy : {Copy::kGood, Copy::kNone, Copy::kDamaged}) {
+            const bool haveCopy = copy == Copy::kGood;
+            SCOPED_TRACE(std::string(d.what) + (copy == Copy::kGood   ? ", with a good copy"
+                                                : copy == Copy::kNone ? ", without a copy"
+                                                                      : ", with a copy damaged the same way"));
             TempDir dir;
             const fs::path path = eng::StorePathIn(dir.path().string());
+            const fs::path backup = eng::BackupPathIn(dir.path().string());
             PlayedStore(path);
-            if (haveCopy) {
+            if (copy != Copy::kNone) {
                 // The copy taken at the last level end.
                 auto opened = eng::OpenPlayerStore(dir.path().string());
                 ASSERT_NE(opened.store, nullptr) << opened.error;
                 EXPECT_TRUE(opened.notices.empty());
             }
-            ASSERT_EQ(fs::exists(eng::BackupPathIn(dir.path().string())), haveCopy);
+            ASSERT_EQ(fs::exists(backup), copy != Copy::kNone);
+            std::string damagedCopy;
+            if (copy == Copy::kDamaged) {
+                d.apply(backup);
+                damagedCopy = ReadFile(backup);
+            }
             d.apply(path);
             const std::string damaged = ReadFile(path);
 
@@ -720,12 +730,24 @@ TEST(StoreRecovery, ADamagedStoreIsMovedAsideAndTheLastGoodCopyRestored) {
             const std::string& notice = opened.notices[0];
             EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
             EXPECT_NE(notice.find(haveCopy ? "was restored" : "a new player starts"), std::string::npos) << notice;
-            std::vector<fs::path> aside;
-            for (const auto& e : fs::directory_iterator(dir.path()))
-                if (e.path().filename().string().rfind("player.db.damaged-", 0) == 0) aside.push_back(e.path());
+            std::vector<fs::path> aside, copyAside;
+            for (const auto& e : fs::directory_iterator(dir.path())) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind("player.db.damaged-", 0) == 0) aside.push_back(e.path());
+                if (name.rfind("player.db.backup.damaged-", 0) == 0) copyAside.push_back(e.path());
+            }
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(ReadFile(aside[0]), damaged) << "the damaged file is kept as it was";
             EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << "the player learns where it went";
+            if (copy == Copy::kDamaged) {
+                ASSERT_EQ(copyAside.size(), 1u) << "the damaged copy is kept too";
+                EXPECT_EQ(ReadFile(copyAside[0]), damagedCopy);
+                EXPECT_NE(notice.find("its last copy is damaged too"), std::string::npos) << notice;
+                EXPECT_NE(notice.find(copyAside[0].string()), std::string::npos) << notice;
+            } else {
+                EXPECT_TRUE(copyAside.empty());
+            }
+            EXPECT_TRUE(fs::exists(backup)) << "the store opened keeps a copy of itself again";
 
             Store& s = *opened.store;
             EXPECT_EQ(s.GetInt("CurrentLevel"), haveCopy ? std::optional<int>(3) : std::nullopt);
