@@ -38,7 +38,10 @@ std::string Wrapped(const std::string& text) {
 bool OpenStore(const AppConfig& config, const std::string& dir, Backend& backend, bool windowUp) {
     PlayerStore opened = OpenPlayerStore(dir);
     if (!opened.store) {
-        log::Error("cannot open the save store: " + opened.error);
+        const std::string line = "cannot open the save store: " + opened.error;
+        log::Error(line);
+        // A player who started the window reads no log: say it there too.
+        if (windowUp && !config.unattended) backend.Tell("Saved progress", Wrapped(line), nullptr, "Quit");
         return false;
     }
     for (const std::string& notice : opened.notices) {
@@ -86,6 +89,9 @@ int Application::Run(const std::function<bool(World&)>& setUp) {
     DataDirLock lock;
     if (!lock.Acquire(dir, &error)) {
         log::Error(error);
+        // A message box needs no window: the player who started this copy
+        // learns why nothing opens.
+        if (!config_.headless && !config_.unattended) backend_->Tell("Saved progress", Wrapped(error), nullptr, "Quit");
         return 1;
     }
 

@@ -87,6 +87,34 @@ TEST(AppStart, TheWindowToldOfADamagedStorePlaysOnFromTheCopy) {
     EXPECT_NE(s.asked[0].find("damaged"), std::string::npos) << s.asked[0];
 }
 
+// A store that cannot be opened at all (here a folder where the file
+// belongs) stops the game, and the window says why before it closes.
+TEST(AppStart, AStoreThatCannotBeOpenedIsToldInTheWindow) {
+    TempDir dir;
+    fs::create_directory(eng::StorePathIn(dir.path().string()));
+    const Started s = RunOnce(dir.path(), false);
+    EXPECT_EQ(s.code, 1);
+    EXPECT_FALSE(s.played);
+    ASSERT_EQ(s.asked.size(), 1u);
+    EXPECT_NE(s.asked[0].find("cannot open the save store"), std::string::npos) << s.asked[0];
+}
+
+// A second window on a folder in use says so, and never opens the store.
+TEST(AppStart, ASecondWindowOnAFolderInUseIsToldWhy) {
+    TempDir dir;
+    eng::DataDirLock first;
+    std::string why;
+    ASSERT_TRUE(first.Acquire(dir.path().string(), &why)) << why;
+    // flock belongs to the open file: a second holder in this process is
+    // refused just as another process is.
+    const Started s = RunOnce(dir.path(), false);
+    EXPECT_EQ(s.code, 1);
+    EXPECT_FALSE(s.played);
+    ASSERT_EQ(s.asked.size(), 1u);
+    EXPECT_NE(s.asked[0].find("another copy of the game"), std::string::npos) << s.asked[0];
+    EXPECT_FALSE(fs::exists(eng::StorePathIn(dir.path().string())));
+}
+
 // The player's answer decides: play without saving, or quit before playing.
 TEST(AppStart, AReadOnlyStoreInTheWindowAsksThePlayer) {
     for (bool playOn : {true, false}) {
