@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "ads_analytics/quil_console_controller.h"
 #include "app/registration.h"
+#include "channel/net_time.h"
 #include "platform/application.h"
 #include "platform/event_log.h"
 #include "platform/sdk_config.h"
@@ -44,6 +45,10 @@ int main(int argc, char** argv) {
     options.app.headless = true;  // built without the desktop frontend
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
+    // Scripted runs (tests, screenshots, the bot) stay on device time, so
+    // that they never reach an outside host.
+    NetTime::autoStart = options.netTime == "on" ||
+                         (options.netTime == "auto" && !options.app.headless && options.app.frames <= 0);
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
     // The event log outlives the application, so events sent from

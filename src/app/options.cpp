@@ -23,6 +23,10 @@ int ParseOptions(int argc, char** argv, Options* out) {
                    "Advance the game clock by SECONDS every frame instead of real time (headless default 1/60)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--dev", o.app.dev, "Development run: debug shortcuts (X doubles the gate pair ahead)");
+    cli.add_option("--net-time", o.netTime,
+                   "Ask the time endpoints of assets/net_time.json for the clock: auto (only in a window run "
+                   "without --frames), on or off (device time)")
+        ->check(CLI::IsMember({"auto", "on", "off"}));
     cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
     try {
         cli.parse(argc, argv);
