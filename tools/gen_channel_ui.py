@@ -46,7 +46,7 @@ def preview_stage():
 
 def buy_button():
     w, h = BUY_BUTTON
-    b = button("VideoBuyBtn", "看视频出售", (0, -440), BUY_BUTTON, GREEN, font=60, video=True)
+    b = button("VideoBuyBtn", "看视频出售", (0, -475), BUY_BUTTON, GREEN, font=60, video=True)
     b["components"] += [
         {"type": "ButtonPulse", "initialScale": [1, 1, 1]},
         {"type": "ShineEffect", "shineEffectTarget": {"ref": "Box/VideoBuyBtn/Shine"},
@@ -54,8 +54,8 @@ def buy_button():
         {"type": "ADUiShow", "AdButton": {"ref": "Box/VideoBuyBtn"},
          "CloseObj": [{"ref": "Box/VideoBuyBtn/VideoIcon"}]},
     ]
-    b["children"].append(node("Shine", [rect((0.5, 0.5), (-w / 2 + 40, 0), (60, h - 16)),
-                                        image("#ffffff70", "shine_glow", raycast=False)], rotation=[0, 0, -18]))
+    b["children"].append(node("Shine", [rect((0.5, 0.5), (-w / 2 + 40, 0), (80, h - 12)),
+                                        image("#ffffffb0", "shine_glow", raycast=False)], rotation=[0, 0, -18]))
     return b
 
 
@@ -67,12 +67,12 @@ def collector_panel():
                            "raycastTarget": False},
                           {"type": "MakeRound", "PImage": {"ref": "Box/Portrait"}}]),
         label("他想买下你车库里的这辆车", 44, WHITE, "Hint", (0, 470), (900, 70)),
-        node("CarImage", [rect((0.5, 0.5), (0, 110), (PICTURE, PICTURE)),
+        node("CarImage", [rect((0.5, 0.5), (0, 130), (PICTURE, PICTURE)),
                           {"type": "RawImage", "texture": "", "raycastTarget": False}]),
-        node("SellText", [rect((0.5, 0.5), (0, -250), (900, 80)), text("", 52, WHITE)]),
-        node("MultipleText", [rect((0.5, 0.5), (0, -335), (900, 100)), text("", 80, GOLD)]),
+        node("SellText", [rect((0.5, 0.5), (0, -225), (900, 80)), text("", 52, WHITE)]),
+        node("MultipleText", [rect((0.5, 0.5), (0, -310), (900, 100)), text("", 80, GOLD)]),
         buy_button(),
-        button("NotBtn", "不了，谢谢", (0, -610), (420, 100), "#00000000", font=44),
+        button("NotBtn", "不了，谢谢", (0, -635), (420, 100), "#00000000", font=44),
     ])
     return node("CollectorPanel", [
         stretch(), image("#000000b0"),
