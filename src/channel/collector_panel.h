@@ -14,9 +14,11 @@
 // Declining shows the "level_up" plaque. A video that fails leaves the panel
 // open with both buttons.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "channel/ad_data.h"
 #include "platform/fields.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -30,8 +32,8 @@ class ShowRoomItem;
 
 class CollectorPanel : public eng::Component {
 public:
-    static constexpr const char* kVideo = "coin_mfzs";
-    static constexpr const char* kDeclinePlaque = "level_up";
+    static constexpr std::string_view kVideo = ADData::coin_mfzs;
+    static constexpr std::string_view kDeclinePlaque = ADData::level_up;
     static constexpr const char* kLastShowKey = "LastShowTime";
     static constexpr double kSpacingSeconds = 90;
     static constexpr int kMinCars = 2;

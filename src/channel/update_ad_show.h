@@ -4,14 +4,17 @@
 // exactly while their video is ready, checked on start and every 10 s of
 // game time while online. Offline at start both are hidden. Either object
 // may be absent.
+#include <string_view>
+
+#include "channel/ad_data.h"
 #include "platform/fields.h"
 #include "platform/object.h"
 
 class UpdateAdShow : public eng::Component {
 public:
     static constexpr float kCheckSeconds = 10;
-    static constexpr const char* kFurnitureVideo = "dj_mfzs";
-    static constexpr const char* kCarSpaceVideo = "item_mfzs";
+    static constexpr std::string_view kFurnitureVideo = ADData::dj_mfzs;
+    static constexpr std::string_view kCarSpaceVideo = ADData::item_mfzs;
 
     eng::Ref<eng::GameObject> Segway_FunitureAd;
     eng::Ref<eng::GameObject> Car_CarSpaceAd;

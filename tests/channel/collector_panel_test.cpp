@@ -86,7 +86,7 @@ TEST_F(CollectorTest, OfferedOnlyWithTheVideoTwoCarsAndLevelIndexTwo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eng::SdkConfig config;
-        if (!c.videoReady) config.channel.notReady = {CollectorPanel::kVideo};
+        if (!c.videoReady) config.channel.notReady = {std::string(CollectorPanel::kVideo)};
         LaunchWith(c.cars, c.levelIndex, "", config);
         EXPECT_EQ(Offered(), c.offered);
         EXPECT_EQ(PrefStore::GetString(CollectorPanel::kLastShowKey).empty(), !c.offered);
@@ -215,7 +215,7 @@ TEST_F(CollectorTest, DeclineShowsThePlaqueAndSellsNothing) {
 
 TEST_F(CollectorTest, AFailedVideoLeavesTheOfferOpen) {
     eng::SdkConfig config;
-    config.channel.results[CollectorPanel::kVideo] = eng::AdResult::Failed;
+    config.channel.results[std::string(CollectorPanel::kVideo)] = eng::AdResult::Failed;
     LaunchWith(kThreeCars, 2, "", config);
     ASSERT_TRUE(Offered());
     ASSERT_TRUE(Press("UI/CollectorPanel/Box/VideoBuyBtn"));
