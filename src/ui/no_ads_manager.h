@@ -20,4 +20,11 @@ public:
     void ShowNoAdsPopup() {}
     void BuyButtonClicked() {}
     void LaterButtonClicked() {}
+
+    void VisitFields(eng::FieldVisitor& v) override {
+        eng::Field(v, "noAdsPopupPanel", noAdsPopupPanel);
+        eng::Field(v, "buyButton", buyButton);
+        eng::Field(v, "laterButton", laterButton);
+        eng::Field(v, "noAdsPopupShowFirstLevel", noAdsPopupShowFirstLevel);
+    }
 };

@@ -34,6 +34,8 @@ public:
     void OnLaterButtonClicked() {}
     void OnCloseButtonClicked() {}
     eng::Routine ReviewPanelRequest() { co_return; }
+
+    void VisitFields(eng::FieldVisitor& v) override;
 };
 
 // One star of the rating prompt: its press only checks that it has a
