@@ -40,6 +40,10 @@ NetTime* NetTime::Instance() {
 void NetTime::Awake() {
     if (!instance_.get()) instance_ = this;
     datetimeStart = DeviceNow();
+    if (settingsText) {
+        LoadSettings(*settingsText);
+        return;
+    }
     std::string error;
     const std::string path = eng::SceneLoader::ResolveAssetPath(kSettingsAsset, &error);
     std::ifstream in(path);

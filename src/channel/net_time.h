@@ -21,6 +21,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,8 @@ public:
     // Off unless main() turns it on for a run that may use the network, so
     // tests and headless runs never reach an outside host.
     static inline bool autoStart = false;
+    // Settings text read in place of the shipped file when set (tests).
+    static inline std::optional<std::string> settingsText;
     // The device's clock (UTC); tests replace it.
     static inline std::function<std::chrono::system_clock::time_point()> deviceClock;
 

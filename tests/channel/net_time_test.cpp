@@ -13,6 +13,7 @@
 #include "channel/loopback_tls.h"
 #include "channel/net_time.h"
 #include "platform/web.h"
+#include "support/game_fixture.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -204,6 +205,56 @@ TEST_F(NetTimeTest, SettingsKeepTheDefaultsForWhatTheyGetWrong) {
         EXPECT_EQ(NetTime::dateUrls, NetTime::DefaultUrls()) << bad;
     }
     EXPECT_EQ(errors.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The fetch in the running game: started by the start-up scene, kept
+// across the main scene's load, and settled by the first trusted answer.
+class NetTimeInGame : public test::GameTest {
+protected:
+    NetTimeInGame() {
+        dir2 = dir / "tls";
+        std::filesystem::create_directories(dir2);
+    }
+    ~NetTimeInGame() override {
+        NetTime::autoStart = false;
+        NetTime::settingsText.reset();
+        NetTime::dateUrls = NetTime::DefaultUrls();
+    }
+    std::filesystem::path dir2;
+};
+
+TEST_F(NetTimeInGame, StartsAtStartUpAndTakesTheFirstTrustedAnswer) {
+    auto id = test::TlsIdentity::Make(dir2, "game");
+    test::TimeServer server(id, "Tue, 15 Nov 2022 08:12:31 GMT", 0ms);
+    NetTime::autoStart = true;
+    NetTime::settingsText = R"({"dateUrls": [")" + server.Url() + R"(", "https://127.0.0.1:1/getTime", "https://127.0.0.1:1/"]})";
+    Launch();
+    NetTime* clock = NetTime::Instance();
+    ASSERT_NE(clock, nullptr) << "kept across the main scene's load";
+    EXPECT_EQ(clock->n, 1);
+    // The first attempt met a certificate nobody trusts.
+    for (int i = 0; i < 30; ++i) {
+        std::this_thread::sleep_for(10ms);
+        Step(6);
+    }
+    EXPECT_FALSE(clock->IsGetInitDateTime);
+    EXPECT_EQ(server.answered, 0);
+    EXPECT_EQ(clock->n, 1);
+    eng::WebRequest::SetTrustedCertificates(id.certFile);
+    ASSERT_TRUE(StepUntil([&] { return clock->n == 2; }, 7));
+    const auto end = std::chrono::steady_clock::now() + 4s;
+    while (!clock->IsGetInitDateTime && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(10ms);
+        Step();
+    }
+    ASSERT_TRUE(clock->IsGetInitDateTime);
+    LocalDateTime now;
+    ASSERT_TRUE(clock->TryGetTimeNow(now));
+    EXPECT_LE(std::chrono::abs(now - NetTime::ToLocal(At("Tue, 15 Nov 2022 08:12:31 GMT"))), 1s);
 }
 
 }  // namespace
