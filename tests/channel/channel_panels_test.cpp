@@ -174,6 +174,7 @@ TEST_F(PanelsTest, TheMiniVideoComesBackWhenTheLastCoveringScreenIsGone) {
     ADLoadHuTui::HideHutui(true);
     ADLoadHuTui::HideHutui(true);
     EXPECT_EQ(ADLoadHuTui::hutuiDeepWillRestore, 2);
+    EXPECT_EQ(Requests("close_ad", "mini_video"), 3) << "each hide closes it";
     ADLoadHuTui::ShowHutui();  // a restore is pending: not yet
     ADLoadHuTui::RestoreHutui();
     Step(2);
@@ -186,7 +187,7 @@ TEST_F(PanelsTest, TheMiniVideoComesBackWhenTheLastCoveringScreenIsGone) {
     ADLoadHuTui::RestoreHutui();
     Step(2);
     EXPECT_EQ(Requests("open_native", "mini_video"), 2);
-    EXPECT_FALSE(Active("UI/Hutui") && world.Find("UI/Hutui")->GetComponent<eng::Image>()->enabled());
+    EXPECT_EQ(Requests("close_ad", "mini_video"), 4);
 }
 
 TEST_F(PanelsTest, TallScreensMoveAndScaleTheFittedElements) {
