@@ -96,8 +96,9 @@ TEST_F(NetTimeTest, FirstAnswerWinsAndALaterOneChangesNothing) {
     EXPECT_LE(std::chrono::abs(now - fromFast), 50ms);
     const LocalDateTime start = t.datetimeStart;
 
-    ASSERT_TRUE(StepRealUntil([&] { return slow.answered > 0; }, 4000ms));
-    Step(5, 0.02f);  // its answer reaches the game
+    // Its answer reaches the game (the unreachable one failed long ago).
+    ASSERT_TRUE(StepRealUntil([&] { return world.GetService<eng::WebService>()->inFlight() == 0; }, 4000ms));
+    EXPECT_EQ(slow.answered, 1);
     EXPECT_EQ(t.datetimeStart, start);
     EXPECT_EQ(t.n, 1);
     // Readings advance with the real-time clock, not the device's.
@@ -120,8 +121,9 @@ TEST_F(NetTimeTest, BadAnswersAndUntrustedServersAreIgnored) {
     NetTime::dateUrls = {garbage.Url(), failing.Url(), untrusted.Url()};
     Step();
     t.GetDateTimeFromNet();
-    ASSERT_TRUE(StepRealUntil([&] { return garbage.answered > 0 && failing.answered > 0; }, 4000ms));
-    Step(10, 0.02f);
+    ASSERT_TRUE(StepRealUntil([&] { return world.GetService<eng::WebService>()->inFlight() == 0; }, 4000ms));
+    EXPECT_EQ(garbage.answered, 1);
+    EXPECT_EQ(failing.answered, 1);
     EXPECT_FALSE(t.IsGetInitDateTime);
     EXPECT_EQ(t.GetTimeNow(), NetTime::ToLocal(device));
     EXPECT_EQ(untrusted.answered, 0) << "the handshake must fail before any request is served";
