@@ -189,6 +189,13 @@ void CollectorPanel::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "carImage", carImage);
 }
 
+void CollectorPanel::CheckRules(eng::RuleChecker& r) const {
+    // Without these the offer could be shown but neither taken nor declined.
+    r.Require(VideoBuyBtn.get() != nullptr, "VideoBuyBtn", "must name the video button");
+    r.Require(NotBtn.get() != nullptr, "NotBtn", "must name the decline button");
+    r.Require(CarModelParent.get() != nullptr, "CarModelParent", "must name where the preview car goes");
+}
+
 void CollectorPanel::Declare(eng::ComponentType<CollectorPanel>& t) {
     t.Op("ShowPanel", &CollectorPanel::ShowPanel).Op("videoUnlock", &CollectorPanel::videoUnlock).Op("Not", &CollectorPanel::Not);
 }

@@ -64,6 +64,7 @@ public:
     void Not();
 
     void VisitFields(eng::FieldVisitor& v) override;
+    void CheckRules(eng::RuleChecker& r) const override;
     static void Declare(eng::ComponentType<CollectorPanel>& t);
 
 private:
