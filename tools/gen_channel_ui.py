@@ -83,15 +83,16 @@ def collector_panel():
 
 
 def test_panel():
+    # Left of the channel's mini video, which stands at the top right of the start screen.
     return node("TestPanel", [
-        rect((0.5, 1), (0, -330), (1000, 130)), image("#000000c0"),
+        rect((0.5, 1), (-90, -330), (820, 130)), image("#000000c0"),
         {"type": "TestPanel", "close": {"ref": "Close"}, "SkipVideo": {"ref": "SkipVideo"},
          "AddMoney": {"ref": "AddMoney"}},
     ], [
-        label("测试", 40, GOLD, "Title", (-420, 0), (120, 60)),
-        button("SkipVideo", "跳过视频", (-150, 0), (300, 100), "#1c7ed6", font=40),
-        button("AddMoney", "加一亿", (190, 0), (300, 100), "#f08c00", font=40),
-        button("Close", "X", (430, 0), (100, 100), "#e03131", font=48),
+        label("测试", 40, GOLD, "Title", (-340, 0), (120, 60)),
+        button("SkipVideo", "跳过视频", (-130, 0), (260, 100), "#1c7ed6", font=40),
+        button("AddMoney", "加一亿", (150, 0), (260, 100), "#f08c00", font=40),
+        button("Close", "X", (340, 0), (100, 100), "#e03131", font=48),
     ])
 
 
