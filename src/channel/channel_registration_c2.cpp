@@ -8,6 +8,7 @@
 #include "channel/collector_panel.h"
 #include "channel/delay_show.h"
 #include "channel/fit_screen.h"
+#include "channel/glove_button.h"
 #include "channel/glove_unlock_panel.h"
 #include "channel/test_panel.h"
 #include "channel/update_ad_show.h"
@@ -21,6 +22,7 @@ void RegisterChannelAdComponents() {
     r.Register<AdLoadMsg>("AdLoadMsg");
     r.Register<CollectorPanel>("CollectorPanel");
     r.Register<GloveUnlockPanel>("GloveUnlockPanel");
+    r.Register<GloveButton>("GloveButton");
     r.Register<ADisReady>("ADisReady");
     r.Register<ADisReady2>("ADisReady2");
     r.Register<ADUiShow>("ADUiShow");
