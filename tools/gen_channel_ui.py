@@ -85,14 +85,14 @@ def collector_panel():
 
 
 # The six gloves' pictures, by glove, as on the avatar's hands.
-GLOVE_ICONS = ["glove_%d" % i for i in range(6)]
+GLOVE_ICONS = ["glove_hand_%d" % i for i in range(6)]
 
 
 def glove_unlock_panel():
     box = node("Box", [rect((0.5, 0.5), (0, 0), (1000, 1100)), image(PANEL, "panel"), {"type": "SetFitScreen_Msg"}], [
         label("免费手套", 76, GOLD, "Title", (0, 440), (800, 110)),
         label("看视频即可获得这副手套", 44, WHITE, "Hint", (0, 330), (900, 70)),
-        node("GloveImage", [rect((0.5, 0.5), (0, 40), (440, 440)), image(WHITE, GLOVE_ICONS[1], raycast=False)]),
+        node("GloveImage", [rect((0.5, 0.5), (0, 40), (440, 440)), image("#ffb347", GLOVE_ICONS[1], raycast=False)]),
         button("VideoBuyBtn", "看视频领取", (0, -300), BUY_BUTTON, GREEN, font=60, video=True),
         button("NotBtn", "不了，谢谢", (0, -460), (420, 100), "#00000000", font=44),
     ])
