@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "channel/glove_unlock_panel.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/pref_store.h"
@@ -44,6 +45,11 @@ TEST_F(ModalPanels, AnOpenPanelTakesEveryTouchAndDrawsOverEverythingBehindIt) {
          }},
         {"UI/ExitPanel", [this] { hub().uiManager->ShowExitPanel(); }},
         {"UI/BonusLevelPanel", [this] { hub().levelManager->ShowBonusLevelPanel(); }},
+        {"UI/GloveUnlockPanel", [this] {
+             PrefStore::SetInt("startLevel", 1);  // the next opportunity offers a glove
+             hub().uiManager->gloveUnlockPanel->ShowPanel();
+             StepSeconds(2.5f);                     // with its decline button
+         }},
     };
     for (const auto& p : panels) {
         SCOPED_TRACE(p.path);
