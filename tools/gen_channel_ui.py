@@ -85,7 +85,7 @@ def collector_panel():
 
 
 # The six gloves' pictures, by glove, as on the avatar's hands.
-GLOVE_ICONS = ["glove_hand_%d" % i for i in range(6)]
+GLOVE_ICONS = ["glove_%d" % i for i in range(6)]
 
 
 def glove_unlock_panel():
