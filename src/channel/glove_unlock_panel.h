@@ -48,6 +48,7 @@ public:
     void Not();
 
     void VisitFields(eng::FieldVisitor& v) override;
+    void CheckRules(eng::RuleChecker& r) const override;
     static void Declare(eng::ComponentType<GloveUnlockPanel>& t);
 
     // The saved ownership flags laid over `list`: stored entries replace the

@@ -1,7 +1,8 @@
 // The channel's glove offer in the running game: its cadence over the
 // qualifying opportunities, the levels and the missing video that move no
 // counter, the glove it picks from the saved flags, the grant and the
-// decline; and a locked glove's video button on its own.
+// decline; a locked glove's video button on its own; and the offer panels'
+// data rules.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -183,6 +184,29 @@ TEST_F(GloveButtonTest, AnOwnedGloveIsLeftAloneAndOfflineOrIconsOffHideTheirPart
     Step();
     EXPECT_TRUE(noIcons->transform().Find("Ad")->gameObject()->activeSelf());
     EXPECT_FALSE(noIcons->transform().Find("Ad/Icon")->gameObject()->activeSelf());
+}
+
+class PanelRules : public test::WorldTest {
+protected:
+    PanelRules() { eng::InstallUI(world); }
+};
+
+TEST_F(PanelRules, OfferPanelsWithoutTheirButtonsAreRefused) {
+    struct Case {
+        const char* components;
+        const char* field;
+    } cases[] = {
+        {R"({ "type": "GloveUnlockPanel", "NotBtn": { "ref": "Panel/B" } })", "VideoBuyBtn"},
+        {R"({ "type": "GloveUnlockPanel", "VideoBuyBtn": { "ref": "Panel/B" } })", "NotBtn"},
+        {R"({ "type": "CollectorPanel", "VideoBuyBtn": { "ref": "Panel/B" }, "NotBtn": { "ref": "Panel/B" } })",
+         "CarModelParent"},
+    };
+    for (const Case& c : cases) {
+        const std::string error = LoadError(std::string(R"({ "objects": [ { "name": "Panel", "components": [ )") +
+                                            c.components +
+                                            R"( ], "children": [ { "name": "B", "components": [ { "type": "Button" } ] } ] } ] })");
+        EXPECT_NE(error.find(c.field), std::string::npos) << c.field << ": " << error;
+    }
 }
 
 }  // namespace
