@@ -3,6 +3,7 @@
 #include "channel/ad_hutui.h"
 #include "channel/ad_load_msg.h"
 #include "channel/collector_panel.h"
+#include "channel/glove_button.h"
 #include "channel/glove_unlock_panel.h"
 #include "platform/registry.h"
 
@@ -14,6 +15,7 @@ void RegisterChannelAdComponents() {
     r.Register<AdLoadMsg>("AdLoadMsg");
     r.Register<CollectorPanel>("CollectorPanel");
     r.Register<GloveUnlockPanel>("GloveUnlockPanel");
+    r.Register<GloveButton>("GloveButton");
 }
 
 }  // namespace eng
