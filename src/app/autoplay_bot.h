@@ -42,6 +42,8 @@ public:
         int levels = 0;           // levels to play, then quit; 0 plays on without quitting
         bool advance = true;      // play the level end and go on to the next level
         bool acceptBonus = true;  // press the bonus level's button when it is offered
+        bool shop = true;         // buy upgrades on the start screen when money covers them
+        bool keep = true;         // keep cars when keeping is offered (false: sell every car)
         std::FILE* out = stdout;  // one line per level; null prints nothing
         bool* stuck = nullptr;    // set when a level end offered nothing to press
     };
@@ -63,6 +65,8 @@ public:
         std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
         float moneyAfter = 0;
         float netWorthAfter = 0;
+        // Bought on the start screen before this level: "value lvl 2", ...
+        std::vector<std::string> bought;
     };
 
     AutoplayBot(eng::World& world, Options options);
@@ -95,6 +99,10 @@ private:
     void Steer(PlayerController& player);
     void Finish(PlayerController& player);
     bool HandleBonusOffer();
+    // The start screen's shop (autoplay_shop.cpp): the glove offer, then the
+    // upgrades it can pay for; true while it is pressing something.
+    bool HandleShop();
+    bool PressAt(const char* path);
     void PlayLevelEnd();
     void LeaveLevel();
     void Report(const Result& r) const;
@@ -128,6 +136,8 @@ private:
     float lastDx_ = 0;
     float lastLateral_ = 0;
     bool pressing_ = false;  // a button press is under way: the finger lifts next frame
+    std::vector<std::string> bought_;  // upgrades bought for the coming level
+    bool gloveOfferTried_ = false;     // the glove offer's video was asked for
 };
 
 // Adds the bot to a world; it plays from the next frame on.

@@ -8,6 +8,7 @@
 #include "customization/glove_selection_handler.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 #include "runner/avatar_controller.h"
 #include "runner/player_controller.h"
 
@@ -55,8 +56,11 @@ void GloveUnlockPanel::ShowPanel() {
             break;
         }
     if (gloveID < 0) return;
-    if (eng::Image* image = GloveImage.get())
-        if (static_cast<size_t>(gloveID) < GloveIcons.size()) image->SetSprite(GloveIcons[static_cast<size_t>(gloveID)]);
+    const auto g = static_cast<size_t>(gloveID);
+    if (eng::Image* image = GloveImage.get()) {
+        if (g < GloveIcons.size()) image->SetSprite(GloveIcons[g]);
+        image->SetColor(g < GloveIconColors.size() ? GloveIconColors[g] : eng::Color{1, 1, 1, 1});
+    }
     gameObject()->SetActive(true);
     SetActive(NotBtn, false);
     Invoke("ShowNotButton", kDeclineDelay);
@@ -79,6 +83,7 @@ void GloveUnlockPanel::Grant() {
     GameManager* hub = GameManager::instance.get();
     PlayerController* player = hub ? hub->playerControllerReference.get() : nullptr;
     if (AvatarController* avatar = player ? player->avatarReference.get() : nullptr) avatar->ActivateGlove(gloveID);
+    if (!gloveSelectionHandler.get()) gloveSelectionHandler = world().FindObjectOfType<GloveSelectionHandler>(true);
     if (GloveSelectionHandler* handler = gloveSelectionHandler.get()) handler->LoadGloves();
     gameObject()->SetActive(false);
 }
@@ -91,6 +96,7 @@ void GloveUnlockPanel::Not() {
 void GloveUnlockPanel::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "ActivatedList", ActivatedList);
     eng::Field(v, "GloveIcons", GloveIcons);
+    eng::Field(v, "GloveIconColors", GloveIconColors);
     eng::Field(v, "GloveImage", GloveImage);
     eng::Field(v, "VideoBuyBtn", VideoBuyBtn);
     eng::Field(v, "NotBtn", NotBtn);

@@ -11,6 +11,7 @@
 
 #include "platform/fields.h"
 #include "platform/object.h"
+#include "platform/vec.h"
 
 namespace eng {
 template <class T>
@@ -28,6 +29,7 @@ public:
 
     std::vector<int> ActivatedList;        // one flag per glove, 1 = owned
     std::vector<std::string> GloveIcons;   // the gloves' pictures
+    std::vector<eng::Color> GloveIconColors;  // their tints (white where none is given)
     eng::Ref<eng::Image> GloveImage;
     eng::Ref<eng::Button> VideoBuyBtn;
     eng::Ref<eng::Button> NotBtn;

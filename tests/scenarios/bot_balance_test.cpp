@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(world_->LoadSceneNow(0));
         for (int i = 0; i < 5; ++i) world_->Step(kDt);
         ASSERT_TRUE(GameManager::instance);
-        bot_ = &InstallAutoplayBot(*world_, {.advance = false, .out = nullptr});
+        bot_ = &InstallAutoplayBot(*world_, {.advance = false, .shop = false, .out = nullptr});
     }
 
     // Steps until the bot has finished one more level; false after two
