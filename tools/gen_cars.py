@@ -527,9 +527,10 @@ def showroom_car(i, g, body, paintables, lenses, halos, lights, mats, stock_rim,
     parts += [obj("Wheels", children=tyres), obj("Rims", children=rim_sets)]
     if spoilers:
         parts.append(obj("Spoilers", children=spoilers))
-    # The rim close-up looks at the front left wheel from ahead and beside it.
-    cam = (-(half + 2.2), r + 0.45, zb + 1.4)
-    rim_camera = obj("RimCamera", cam, look_rotation(cam, (-half - tw / 2, r, zb)))
+    # The rim close-up looks at the front left wheel from ahead and beside it, aimed below the
+    # wheel so that the wheel stands in the upper half of the screen, above the part panel.
+    cam = (-(half + 3.0), r + 1.2, zb + 2.3)
+    rim_camera = obj("RimCamera", cam, look_rotation(cam, (-half - tw / 2, r - 0.8, zb - 0.2)))
     entity = {
         "type": "ShowroomCarEntity",
         "carBody": ref("Body"),

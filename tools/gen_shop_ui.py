@@ -68,7 +68,7 @@ def small_label(name, s, size, color, pos, box):
 # ---- upgrade buttons --------------------------------------------------------------------------
 
 def upgrade_button(name, title, x, colour):
-    return node(name, [rect((0.5, 0.5), (x, 0), (420, 250)), image(colour, "button"), {"type": "Button"}], [
+    return node(name, [rect((0.5, 0.5), (x, 0), (420, 240)), image(colour, "button"), {"type": "Button"}], [
         small_label("Title", title, 40, WHITE, (0, 92), (400, 56)),
         small_label("AmountText", "0", 58, GOLD, (0, 30), (400, 70)),
         small_label("LevelText", "lvl 1", 34, "#dbe4ff", (0, -26), (400, 46)),
@@ -107,7 +107,7 @@ def upgrade_buttons():
         "resellerButtonMoneyIconAndText": ref("ResaleButton/MoneyLook"),
         "resellerButtonRewardIconAndText": ref("ResaleButton/RewardLook"),
     }
-    return node("UpgradeCanvas", [rect((0.5, 0), (0, 200), (900, 260)), group(), controller], [
+    return node("UpgradeCanvas", [rect((0.5, 0), (0, 300), (900, 260)), group(), controller], [
         upgrade_button("ValueButton", "起步价值", -225, BLUE),
         upgrade_button("ResaleButton", "出售倍率", 225, GREEN),
     ])

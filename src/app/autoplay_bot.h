@@ -44,6 +44,7 @@ public:
         bool acceptBonus = true;  // press the bonus level's button when it is offered
         bool shop = true;         // buy upgrades on the start screen when money covers them
         bool keep = true;         // keep cars when keeping is offered (false: sell every car)
+        int partsEvery = 3;       // with shop: visit a kept car's close-up view every N levels (0: never)
         std::FILE* out = stdout;  // one line per level; null prints nothing
         bool* stuck = nullptr;    // set when a level end offered nothing to press
     };
@@ -103,6 +104,9 @@ private:
     // upgrades it can pay for; true while it is pressing something.
     bool HandleShop();
     bool PressAt(const char* path);
+    // A kept car's close-up view: a kind of part, then a part it owns or can
+    // pay for, back and out (autoplay_shop.cpp); true while under way.
+    bool VisitCarView();
     void PlayLevelEnd();
     void LeaveLevel();
     void Report(const Result& r) const;
@@ -138,6 +142,11 @@ private:
     bool pressing_ = false;  // a button press is under way: the finger lifts next frame
     std::vector<std::string> bought_;  // upgrades bought for the coming level
     bool gloveOfferTried_ = false;     // the glove offer's video was asked for
+    int visitStep_ = 0;                // where a car-view visit is (0: none)
+    float visitWait_ = 0;              // seconds at that step
+    int visitedAtLevel_ = -1;          // the looping counter of the last visit
+    int visits_ = 0;
+    eng::Ref<eng::Object> visitSlot_;  // the slot visited
 };
 
 // Adds the bot to a world; it plays from the next frame on.

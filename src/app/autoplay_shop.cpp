@@ -1,8 +1,15 @@
 // The bot on the start screen before a run: it takes the channel's free
-// glove when offered (and declines once the video has not paid), then buys
-// upgrades while its money covers one, the cheaper first, as a player
-// saving for the next car would. It presses only buttons in their money
-// look: a video look means money is short.
+// glove when offered (and declines once the video has not paid), now and
+// then looks at a kept car in the showroom and puts a part on it (one it
+// owns, or the cheapest it can pay for), then buys upgrades while its money
+// covers one, the cheaper first, as a player saving for the next car would.
+// It presses only buttons in their money look: a video look means money is
+// short.
+//
+// The hall cannot be walked yet, so its ways in are hidden: for the two
+// steps a walk would make (into the hall, onto a car's podium, and out
+// again) the bot calls the UI manager's operations those ways call; every
+// button of the close-up view it presses on the screen.
 #include <string>
 #include <utility>
 
@@ -11,7 +18,14 @@
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "core/pref_store.h"
+#include "core/level_manager.h"
+#include "customization/customization_button.h"
 #include "customization/upgrade_controller.h"
+#include "showroom/char_movement.h"
+#include "showroom/show_room_item.h"
+#include "showroom/showroom_car_entity.h"
+#include "showroom/showroom_controller.h"
+#include "ui/ui_manager.h"
 #include "platform/ui.h"
 
 namespace {
@@ -21,6 +35,16 @@ constexpr const char* kGloveAccept = "UI/GloveUnlockPanel/Card/VideoBuyBtn";
 constexpr const char* kGloveDecline = "UI/GloveUnlockPanel/Card/NotBtn";
 constexpr const char* kValueButton = "UI/UpgradeCanvas/ValueButton";
 constexpr const char* kResaleButton = "UI/UpgradeCanvas/ResaleButton";
+constexpr const char* kShowroomButton = "UI/ShowroomButton";
+constexpr const char* kViewCar = "UI/ShowroomView/ViewCarButton";
+constexpr const char* kCloseView = "UI/ShowroomView/CustomizationCanvas/CloseCustomizationButton";
+const std::string kParts = "UI/ShowroomView/CustomizationCanvas/PartsPanel/";
+constexpr const char* kKindButtons[] = {"SelectRimButton", "SelectSpoilerButton", "SelectWindowButton"};
+constexpr const char* kKindLists[] = {"RimList", "SpoilerList", "WindowList"};
+constexpr const char* kKindNames[] = {"rim", "spoiler", "window"};
+constexpr float kViewWait = 0.7f;  // a black fade in and out, or the camera's move
+
+enum Step { kNone, kEntering, kViewing, kChoosingKind, kChoosingPart, kBack, kClosing, kLeaving, kDone };
 
 }  // namespace
 
@@ -44,6 +68,7 @@ bool AutoplayBot::HandleShop() {
     }
     gloveOfferTried_ = false;
     if (!options_.shop) return false;
+    if (VisitCarView()) return true;
     GameManager* hub = GameManager::instance.get();
     UpgradeController* upgrades = hub ? hub->upgradeController.get() : nullptr;
     EconomyManager* economy = hub ? hub->economyManager.get() : nullptr;
@@ -70,4 +95,90 @@ bool AutoplayBot::HandleShop() {
         return true;
     }
     return false;
+}
+
+bool AutoplayBot::VisitCarView() {
+    GameManager* hub = GameManager::instance.get();
+    UIManager* ui = hub ? hub->uiManager.get() : nullptr;
+    LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
+    ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr;
+    if (!ui || !levels || !showroom) return false;
+    auto* slot = static_cast<ShowRoomItem*>(visitSlot_.get());
+    if (visitStep_ == kNone) {
+        const int level = levels->loopingLevelIndex;
+        if (options_.partsEvery <= 0 || level == 0 || level % options_.partsEvery != 0 || visitedAtLevel_ == level)
+            return false;
+        visitedAtLevel_ = level;
+        slot = nullptr;
+        for (auto& s : showroom->showroomItems)
+            if (s && s->assignedCar.get() && !s->assignedCar->isF1Car) {
+                slot = s.get();
+                break;
+            }
+        if (!slot) return false;
+        visitSlot_ = slot;
+        if (!PressAt(kShowroomButton)) ui->ShowroomButtonClicked();
+        visitStep_ = kEntering;
+        visitWait_ = 0;
+        return true;
+    }
+    visitWait_ += world_.time().deltaTime;
+    if (visitWait_ < kViewWait) return true;
+    const int kind = visits_ % 3;
+    const std::string list = kParts + "CustomizationPanel/" + kKindLists[kind] + "/";
+    auto next = [&](int step) {
+        visitStep_ = step;
+        visitWait_ = 0;
+        return true;
+    };
+    switch (visitStep_) {
+        case kEntering:
+            if (!slot) return next(kDone);
+            if (!Pressable(kViewCar)) ui->EnableViewCarButton(true, slot);  // standing at its podium
+            return next(kViewing);
+        case kViewing: return PressAt(kViewCar) ? next(kChoosingKind) : next(kDone);
+        case kChoosingKind: return PressAt((kParts + "SelectionButtonPanel/" + kKindButtons[kind]).c_str())
+                                       ? next(kChoosingPart)
+                                       : next(kClosing);
+        case kChoosingPart: {
+            // One it owns and the car does not wear, else the cheapest it can pay for.
+            EconomyManager* economy = hub->economyManager.get();
+            const float money = economy ? economy->GlobalMoney() : 0.0f;
+            eng::GameObject* listObject = world_.Find(list);
+            CustomizationButton* pick = nullptr;
+            bool owned = false;
+            for (CustomizationButton* b : listObject ? listObject->GetComponentsInChildren<CustomizationButton>() : std::vector<CustomizationButton*>{}) {
+                if (!b->gameObject()->activeInHierarchy()) continue;
+                const bool wearing = b->selectedText.get() && b->selectedText->text() == "SELECTED";
+                if (b->purchased && !wearing) {
+                    pick = b, owned = true;
+                    break;
+                }
+                const bool buyLook = b->buyContainer.get() && b->buyContainer->activeSelf();
+                if (!b->purchased && buyLook && b->itemCost <= money && (!pick || b->itemCost < pick->itemCost)) pick = b;
+            }
+            if (pick && PressAt(pick->gameObject()->Path().c_str())) {
+                bought_.push_back(std::string(owned ? "put on " : "bought ") + kKindNames[kind] + " " +
+                                  std::to_string(pick->itemIndex));
+            }
+            ++visits_;
+            return next(kBack);
+        }
+        case kBack:
+            PressAt((kParts + "CustomizationPanel/BackButton").c_str());
+            return next(kClosing);
+        case kClosing:
+            PressAt(kCloseView);
+            return next(kLeaving);
+        case kLeaving:
+            // Out of the hall as its exit does (the visit's time is reported),
+            // back to this level's start.
+            ui->StopTimeAndAnalytics();
+            ui->LeaveShowroomButtonClicked();
+            return next(kDone);
+        default:
+            visitStep_ = kNone;
+            visitSlot_ = eng::Ref<eng::Object>();
+            return false;
+    }
 }

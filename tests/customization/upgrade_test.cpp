@@ -134,6 +134,18 @@ TEST_F(UpgradeTest, BuyingTheValueUpgradeChangesTheWorthAndTheHeldModelAtOnce) {
     EXPECT_FALSE(avatar->wheelModels[0]->activeSelf());
 }
 
+TEST_F(UpgradeTest, TheFadeInEndsWhenTheButtonsAreHiddenMeanwhile) {
+    for (const bool showroom : {true, false}) {
+        SCOPED_TRACE(showroom);
+        LaunchWith(0, 0, 0);
+        if (showroom) hub().uiManager->DisableUpgradeCanvas();  // entering the hall
+        else hub().uiManager->FadeOutUpgradeButtons();           // a run starts
+        StepSeconds(1);
+        EXPECT_FLOAT_EQ(upgrades().buttonCanvasGroup->alpha(), 0);
+        Close();
+    }
+}
+
 TEST_F(UpgradeTest, ARunStartsAtTheUpgradedWorthHoldingItsModel) {
     LaunchWith(6, 0, 0);
     StepSeconds(0.5f);
