@@ -30,9 +30,10 @@ const std::string kLists = std::string(kPanel) + "CustomizationPanel/";
 class CustomizationTest : public test::GameTest {
 protected:
     // Two kept cars (models 3 and 5, unpainted) and `money`, at the third level.
-    void LaunchWith(float money, const std::string& sdkJson = "{}") {
+    void LaunchWith(float money, const std::string& sdkJson = "{}",
+                    const std::vector<std::string>& roster = {"3;-999;-1;-1;-1", "5;-999;-1;-1;-1"}) {
         OpenStore();
-        PrefArrays::SetStringArray("CarList", {"3;-999;-1;-1;-1", "5;-999;-1;-1;-1"});
+        PrefArrays::SetStringArray("CarList", roster);
         PrefStore::SetInt("LoopingLevels", 2);
         PrefStore::SetInt("MoneyGivenAtStart", 1);
         PrefStore::SetFloat("GlobalMoney", money);
@@ -42,7 +43,7 @@ protected:
         Launch(config);
         for (auto& slot : hub().showroomController->showroomItems)
             if (slot->assignedCar.get()) slots.push_back(slot.get());
-        ASSERT_EQ(slots.size(), 2u);
+        ASSERT_EQ(slots.size(), roster.size());
         // Into the hall, as its button does (the button waits for a walkable hall).
         hub().uiManager->ShowroomButtonClicked();
         StepSeconds(0.6f);
@@ -188,6 +189,17 @@ TEST_F(CustomizationTest, GiftSpoilersAppearOneByOneAsGiftsAreWon) {
         Close();
         slots.clear();
     }
+}
+
+TEST_F(CustomizationTest, TheRacingCarTakesNoParts) {
+    LaunchWith(50000, "{}", {"29;-999;-1;-1;-1", "3;-999;-1;-1;-1"});
+    ASSERT_TRUE(slots[0]->assignedCar->isF1Car);
+    ViewCar(slots[0]);
+    // The close-up view's cover lies over the kind buttons and takes their touches.
+    EXPECT_TRUE(Shown("UI/ShowroomView/CustomizationCanvas/NotAvailablePanel"));
+    for (const char* kind : {"SelectRimButton", "SelectSpoilerButton", "SelectWindowButton"})
+        EXPECT_FALSE(Pressable(kKinds + kind)) << kind;
+    EXPECT_EQ(Record(0), "29;-999;-1;-1;-1");
 }
 
 TEST_F(CustomizationTest, TheRimViewStopsTheTurntableAndBackRestartsItOnlyAfterRims) {
