@@ -8,9 +8,16 @@
 
 std::vector<int> GloveOwnership::Stored() {
     std::vector<int> stored = PrefArrays::GetIntArray(kActivatedKey);
-    if (stored.empty() && !PrefStore::GetString(kActivatedKey).empty())
-        eng::log::Warning(std::string("GloveOwnership: the saved \"") + kActivatedKey +
-                          "\" cannot be read; no glove counts as won until one is won again");
+    if (stored.empty()) {
+        // Said once per unreadable value, not at every read of it.
+        static std::string reported;
+        const std::string raw = PrefStore::GetString(kActivatedKey);
+        if (!raw.empty() && raw != reported) {
+            reported = raw;
+            eng::log::Warning(std::string("GloveOwnership: the saved \"") + kActivatedKey +
+                              "\" cannot be read; no glove counts as won until one is won again");
+        }
+    }
     return stored;
 }
 
