@@ -179,6 +179,8 @@ void CustomizationButton::RefreshPanel() {
     CustomizationController* controller = FromHub(&GameManager::customizationController);
     if (CustomizationUIController* panel = controller ? controller->customizationUiController.get() : nullptr)
         panel->RefreshButtons();
+    // The sale price under the panel follows the part at once.
+    if (UIManager* ui = FromHub(&GameManager::uiManager)) ui->SetSellText();
 }
 
 void CustomizationButton::RecordCustomizationApplied() {

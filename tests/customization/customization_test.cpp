@@ -87,6 +87,7 @@ TEST_F(CustomizationTest, APartBoughtOnceIsFreeForTheNextCarAndCountsInBothSaleP
     EXPECT_FALSE(Shown(kLists + "RimList/Rim1/Buy"));
     EXPECT_EQ(Button("RimList/Rim0").selectedText->text(), "CHOOSE");
     EXPECT_EQ(AnalyticsCount("Rim_changed:level_3:3"), 1u);
+    EXPECT_EQ(SaleText(), EconomyManager::FormatString(basePrice + 2500));
     ASSERT_TRUE(Press(kLists + "BackButton"));
     EXPECT_EQ(SaleText(), EconomyManager::FormatString(basePrice + 2500));
 
