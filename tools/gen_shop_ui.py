@@ -271,7 +271,8 @@ def glove_panel():
         "GloveButtonPurchaseImages": [ref("Panel/Skin%d/Badge" % i) for i in range(len(GLOVES))],
         "selectionPanel": ref("Panel"),
     }
-    panel = node("Panel", [rect((0.5, 0), (0, 420), (1000, 700)), image(PANEL, "panel")], [
+    # Above the banner ad at the bottom of the screen; the hands stay in view above it.
+    panel = node("Panel", [rect((0.5, 0), (0, 520), (1000, 700)), image(PANEL, "panel")], [
         small_label("Title", "选择手套", 56, WHITE, (0, 300), (700, 80)),
         node("CloseButton", [rect((1, 1), (-60, -56), (90, 90)), image("#e03131", "button"),
                              {"type": "Button", "onClick": [op("", "ClosePanel")]}], [label("X", 50, WHITE)]),
