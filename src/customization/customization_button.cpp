@@ -183,10 +183,12 @@ void CustomizationButton::RefreshPanel() {
     if (UIManager* ui = FromHub(&GameManager::uiManager)) ui->SetSellText();
 }
 
-void CustomizationButton::RecordCustomizationApplied() {
+void CustomizationButton::RecordCustomizationApplied() { RecordTypeEvent("_changed"); }
+
+void CustomizationButton::RecordTypeEvent(std::string_view suffix) {
     LevelManager* levels = FromHub(&GameManager::levelManager);
     ShowroomCarEntity* car = Car();
-    const std::string name = std::string(CustomizationTypeName(itemType)) + "_changed:" +
+    const std::string name = std::string(CustomizationTypeName(itemType)) + std::string(suffix) + ":" +
                              (levels ? levels->LevelTag() : std::string("level_1")) + ":" +
                              (car ? std::to_string(car->indexInList) : std::string());
     eng::MediationSdk::Get().DesignEvent(name, 0.0f);

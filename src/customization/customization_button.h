@@ -7,6 +7,8 @@
 // when pressed. Buttons keep no state between openings of the panel: the
 // panel re-initialises them from the owned flags, the money and the video
 // availability after every click.
+#include <string_view>
+
 #include "customization/customization_controller.h"
 #include "platform/fields.h"
 #include "platform/object.h"
@@ -81,6 +83,9 @@ public:
 
 private:
     ShowroomCarEntity* Car() const;
+    // The design event: this button's type name, `suffix`, ":" level tag,
+    // ":" the car's model (empty without a car).
+    void RecordTypeEvent(std::string_view suffix);
     void Buy();
     void PlayVideo();
     void RefreshPanel();
