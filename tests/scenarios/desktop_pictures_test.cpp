@@ -63,8 +63,8 @@ TEST(DesktopPictures, IconNamesGetPicturesAndOtherSpritesGetShapes) {
     }
 }
 
-// A surface texture repeats across a road or a floor: its opposite edges
-// must meet without a seam.
+// A part's icon is drawn from the part itself, so parts of one kind tell
+// apart at a glance.
 TEST(DesktopPictures, PartIconsShowTheirPartAndAGiftSpoilerIsNoGiftBox) {
     EXPECT_EQ(eng::desktop::NameKeywords("rim_spokes_3").Number(0), 3);
     EXPECT_EQ(eng::desktop::NameKeywords("tint_glass").Number(-1), -1);
@@ -79,6 +79,8 @@ TEST(DesktopPictures, PartIconsShowTheirPartAndAGiftSpoilerIsNoGiftBox) {
     EXPECT_NE(pixels("spoiler_gold_4"), pixels("coin"));
 }
 
+// A surface texture repeats across a road or a floor: its opposite edges
+// must meet without a seam.
 TEST(DesktopPictures, SurfaceTexturesTileWithoutSeams) {
     for (const char* name : {"road_asphalt", "checker", "stripes", "floor_tiles", "dots", "metal", "wood", "grass",
                              "carbon", "boost_arrow", "brick", "water", "unknown_name"}) {
