@@ -386,7 +386,7 @@ void AutoplayBot::Report(const Result& r) const {
     if (!r.decision.empty())
         line += ", " + r.decision + "; money " + EconomyManager::FormatString(r.moneyAfter) + ", net worth " +
                 EconomyManager::FormatString(r.netWorthAfter);
-    for (size_t i = 0; i < r.bought.size(); ++i) line += (i ? ", " : "; bought ") + r.bought[i];
+    for (size_t i = 0; i < r.bought.size(); ++i) line += (i ? ", " : "; ") + r.bought[i];
     std::fprintf(options_.out, "%s\n", line.c_str());
     std::fflush(options_.out);
 }

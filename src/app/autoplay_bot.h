@@ -66,7 +66,8 @@ public:
         std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
         float moneyAfter = 0;
         float netWorthAfter = 0;
-        // Bought on the start screen before this level: "value lvl 2", ...
+        // Done on the start screen before this level: "bought value lvl 2",
+        // "bought rim 3", "put on spoiler 8", "put on glove 2", ...
         std::vector<std::string> bought;
     };
 
@@ -107,6 +108,9 @@ private:
     // A kept car's close-up view: a kind of part, then a part it owns or can
     // pay for, back and out (autoplay_shop.cpp); true while under way.
     bool VisitCarView();
+    // The glove panel: opened by its button, an owned skin it is not wearing
+    // tapped, closed (autoplay_shop.cpp); true while under way.
+    bool ChangeGlove();
     void PlayLevelEnd();
     void LeaveLevel();
     void Report(const Result& r) const;
@@ -147,6 +151,9 @@ private:
     int visitedAtLevel_ = -1;          // the looping counter of the last visit
     int visits_ = 0;
     eng::Ref<eng::Object> visitSlot_;  // the slot visited
+    int gloveStep_ = 0;                // where a glove change is (0: none)
+    float gloveWait_ = 0;              // seconds at that step
+    int glovedAtLevel_ = -1;           // the looping counter of the last glove change
 };
 
 // Adds the bot to a world; it plays from the next frame on.

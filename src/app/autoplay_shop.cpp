@@ -1,7 +1,8 @@
 // The bot on the start screen before a run: it takes the channel's free
 // glove when offered (and declines once the video has not paid), now and
 // then looks at a kept car in the showroom and puts a part on it (one it
-// owns, or the cheapest it can pay for), then buys upgrades while its money
+// owns, or the cheapest it can pay for), now and then opens the glove panel
+// and puts on another glove it owns, then buys upgrades while its money
 // covers one, the cheaper first, as a player saving for the next car would.
 // It presses only buttons in their money look: a video look means money is
 // short.
@@ -9,7 +10,8 @@
 // The hall cannot be walked yet, so its ways in are hidden: for the two
 // steps a walk would make (into the hall, onto a car's podium, and out
 // again) the bot calls the UI manager's operations those ways call; every
-// button of the close-up view it presses on the screen.
+// button of the close-up view and of the glove panel it presses on the
+// screen.
 #include <string>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "core/pref_store.h"
 #include "core/level_manager.h"
 #include "customization/customization_button.h"
+#include "customization/glove_selection_handler.h"
 #include "customization/upgrade_controller.h"
 #include "showroom/char_movement.h"
 #include "showroom/show_room_item.h"
@@ -39,12 +42,16 @@ constexpr const char* kShowroomButton = "UI/ShowroomButton";
 constexpr const char* kViewCar = "UI/ShowroomView/ViewCarButton";
 constexpr const char* kCloseView = "UI/ShowroomView/CustomizationCanvas/CloseCustomizationButton";
 const std::string kParts = "UI/ShowroomView/CustomizationCanvas/PartsPanel/";
+constexpr const char* kGloveButton = "UI/GloveSkinButton";
+constexpr const char* kGloveSelection = "UI/GloveSelection";
+const std::string kGlovePanel = "UI/GloveSelection/Panel/";
 constexpr const char* kKindButtons[] = {"SelectRimButton", "SelectSpoilerButton", "SelectWindowButton"};
 constexpr const char* kKindLists[] = {"RimList", "SpoilerList", "WindowList"};
 constexpr const char* kKindNames[] = {"rim", "spoiler", "window"};
 constexpr float kViewWait = 0.7f;  // a black fade in and out, or the camera's move
 
 enum Step { kNone, kEntering, kViewing, kChoosingKind, kChoosingPart, kBack, kClosing, kLeaving, kDone };
+enum GloveStep { kGloveNone, kGloveOpening, kGloveClosing, kGloveDone };
 
 }  // namespace
 
@@ -69,6 +76,7 @@ bool AutoplayBot::HandleShop() {
     gloveOfferTried_ = false;
     if (!options_.shop) return false;
     if (VisitCarView()) return true;
+    if (ChangeGlove()) return true;
     GameManager* hub = GameManager::instance.get();
     UpgradeController* upgrades = hub ? hub->upgradeController.get() : nullptr;
     EconomyManager* economy = hub ? hub->economyManager.get() : nullptr;
@@ -91,7 +99,7 @@ bool AutoplayBot::HandleShop() {
     for (const Offer& o : offers) {
         if (o.video || o.cost > money || !PressAt(o.path)) continue;
         // The level the button shows once the click lands ("lvl n" is the saved level + 1).
-        bought_.push_back(std::string(o.name) + " lvl " + std::to_string(PrefStore::GetInt(o.levelKey) + 2));
+        bought_.push_back("bought " + std::string(o.name) + " lvl " + std::to_string(PrefStore::GetInt(o.levelKey) + 2));
         return true;
     }
     return false;
@@ -179,6 +187,56 @@ bool AutoplayBot::VisitCarView() {
         default:
             visitStep_ = kNone;
             visitSlot_ = eng::Ref<eng::Object>();
+            return false;
+    }
+}
+
+bool AutoplayBot::ChangeGlove() {
+    GameManager* hub = GameManager::instance.get();
+    LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
+    eng::GameObject* selection = world_.Find(kGloveSelection);
+    GloveSelectionHandler* handler = selection ? selection->GetComponent<GloveSelectionHandler>() : nullptr;
+    if (!levels || !handler) return false;
+    auto next = [&](int step) {
+        gloveStep_ = step;
+        gloveWait_ = 0;
+        return true;
+    };
+    if (gloveStep_ == kGloveNone) {
+        // Every few levels, between the car visits, with a second skin owned.
+        const int level = levels->loopingLevelIndex;
+        if (options_.partsEvery <= 0 || level % options_.partsEvery != 1 || glovedAtLevel_ == level) return false;
+        glovedAtLevel_ = level;
+        int owned = 0;
+        for (int on : handler->ActivatedList) owned += on == 1;
+        if (owned < 2 || !PressAt(kGloveButton)) return false;
+        return next(kGloveOpening);
+    }
+    gloveWait_ += world_.time().deltaTime;
+    if (gloveWait_ < kViewWait) return true;
+    switch (gloveStep_) {
+        case kGloveOpening: {
+            // The first owned skin after the one it wears, found by its highlight.
+            const int skins = static_cast<int>(handler->ActivatedList.size());
+            int worn = 0;
+            for (int i = 0; i < skins; ++i) {
+                eng::GameObject* ring = world_.Find(kGlovePanel + "Skin" + std::to_string(i) + "/Selected");
+                if (ring && ring->activeSelf()) worn = i;
+            }
+            for (int k = 1; k < skins; ++k) {
+                const int i = (worn + k) % skins;
+                if (handler->ActivatedList[static_cast<size_t>(i)] != 1) continue;
+                if (PressAt((kGlovePanel + "Skin" + std::to_string(i)).c_str()))
+                    bought_.push_back("put on glove " + std::to_string(i));
+                break;
+            }
+            return next(kGloveClosing);
+        }
+        case kGloveClosing:
+            PressAt((kGlovePanel + "CloseButton").c_str());
+            return next(kGloveDone);
+        default:
+            gloveStep_ = kGloveNone;
             return false;
     }
 }

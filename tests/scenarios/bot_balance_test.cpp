@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -151,9 +152,12 @@ TEST_F(BotBalance, UpgradesComeEveryLevelOrTwoAtFirstAndMoreSlowlyLater) {
     for (int frame = 0; frame < 60 * 120 * kLevels && !bot_->done(); ++frame) world_->Step(kDt);
     ASSERT_TRUE(bot_->done());
     const auto& results = bot_->results();
-    // Purchases per level played, in order (bonus levels included).
+    // Upgrades bought per level played, in order (bonus levels included).
     std::vector<size_t> bought;
-    for (const auto& r : results) bought.push_back(r.bought.size());
+    for (const auto& r : results)
+        bought.push_back(static_cast<size_t>(std::count_if(r.bought.begin(), r.bought.end(), [](const std::string& b) {
+            return b.find(" lvl ") != std::string::npos;
+        })));
     std::string trace;
     for (size_t i = 0; i < results.size(); ++i)
         trace += "level " + std::to_string(results[i].levelNumber) + ": " + std::to_string(bought[i]) + "\n";
