@@ -154,6 +154,7 @@ private:
     int gloveStep_ = 0;                // where a glove change is (0: none)
     float gloveWait_ = 0;              // seconds at that step
     int glovedAtLevel_ = -1;           // the looping counter of the last glove change
+    int gloveTarget_ = -1;             // the skin it is putting on
 };
 
 // Adds the bot to a world; it plays from the next frame on.

@@ -202,36 +202,35 @@ bool AutoplayBot::ChangeGlove() {
         gloveWait_ = 0;
         return true;
     };
+    const std::string skin = kGlovePanel + "Skin";
     if (gloveStep_ == kGloveNone) {
-        // Every few levels, between the car visits, with a second skin owned.
+        // Every few levels, between the car visits.
         const int level = levels->loopingLevelIndex;
         if (options_.partsEvery <= 0 || level % options_.partsEvery != 1 || glovedAtLevel_ == level) return false;
         glovedAtLevel_ = level;
-        int owned = 0;
-        for (int on : handler->ActivatedList) owned += on == 1;
-        if (owned < 2 || !PressAt(kGloveButton)) return false;
+        // The worn skin is the highlighted one (the highlights keep their
+        // state while the panel is closed); the next glove it owns after it,
+        // never the bare hand.
+        const int skins = static_cast<int>(handler->ActivatedList.size());
+        int worn = 0;
+        for (size_t i = 0; i < handler->GloveButtonSelectedImages.size(); ++i)
+            if (eng::Image* ring = handler->GloveButtonSelectedImages[i].get(); ring && ring->gameObject()->activeSelf())
+                worn = static_cast<int>(i);
+        gloveTarget_ = -1;
+        for (int k = 1; k < skins && gloveTarget_ < 0; ++k) {
+            const int i = (worn + k) % skins;
+            if (i != 0 && handler->ActivatedList[static_cast<size_t>(i)] == 1) gloveTarget_ = i;
+        }
+        if (gloveTarget_ < 0 || !PressAt(kGloveButton)) return false;
         return next(kGloveOpening);
     }
     gloveWait_ += world_.time().deltaTime;
     if (gloveWait_ < kViewWait) return true;
     switch (gloveStep_) {
-        case kGloveOpening: {
-            // The first owned skin after the one it wears, found by its highlight.
-            const int skins = static_cast<int>(handler->ActivatedList.size());
-            int worn = 0;
-            for (int i = 0; i < skins; ++i) {
-                eng::GameObject* ring = world_.Find(kGlovePanel + "Skin" + std::to_string(i) + "/Selected");
-                if (ring && ring->activeSelf()) worn = i;
-            }
-            for (int k = 1; k < skins; ++k) {
-                const int i = (worn + k) % skins;
-                if (handler->ActivatedList[static_cast<size_t>(i)] != 1) continue;
-                if (PressAt((kGlovePanel + "Skin" + std::to_string(i)).c_str()))
-                    bought_.push_back("put on glove " + std::to_string(i));
-                break;
-            }
+        case kGloveOpening:
+            if (PressAt((skin + std::to_string(gloveTarget_)).c_str()))
+                bought_.push_back("put on glove " + std::to_string(gloveTarget_));
             return next(kGloveClosing);
-        }
         case kGloveClosing:
             PressAt((kGlovePanel + "CloseButton").c_str());
             return next(kGloveDone);
