@@ -10,15 +10,17 @@
 # The bot plays three levels headless first and keeps their cars. In the
 # pictured run it opens the first kept car's close-up view at once (it looks
 # at a car every third level); the "skin" video is switched off so that the
-# parts show their prices, and the channel's interstitials are off because
-# on the desktop they stay up for seconds of real time.
+# parts show their prices, and the channel's and the mediation's
+# interstitials are off because on the desktop they stay up for seconds of
+# real time.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${1:-build}
 . tools/xvfb_session.sh
 
 cat > "$WORK/sdk.json" <<'JSON'
-{ "channel": { "ads": { "not_ready": ["activity_win", "activity_fail", "exit_game", "extra_fail", "extra_win",
+{ "mediation": { "interstitial_ready": false },
+  "channel": { "ads": { "not_ready": ["activity_win", "activity_fail", "exit_game", "extra_fail", "extra_win",
   "game_in", "game_fail", "game_win", "level_fail", "level_win", "skin", "extra_mfzs"] } } }
 JSON
 "$BINARY" --headless --autoplay 3 --seed 1 --data-dir "$WORK/played" --sdk-config "$WORK/sdk.json" >/dev/null
@@ -33,4 +35,4 @@ shot() {
 }
 mkdir -p docs/screenshots
 shot upgrades 40
-shot customization ${PARTS_FRAME:-230} --autoplay 1
+shot customization ${PARTS_FRAME:-168} --autoplay 1
