@@ -69,6 +69,11 @@ int Application::Run(const std::function<bool(World&)>& setUp) {
         world.Step(dt);
         backend_->Present(world);
         ++frame;
+        for (const auto& [at, path] : config_.screenshotsAt)
+            if (at == frame && !backend_->SaveScreenshot(world, path, &error)) {
+                log::Error("screenshot: " + error);
+                exitCode = 1;
+            }
 
         if (config_.frames >= 0 && frame >= config_.frames) {
             if (!config_.screenshot.empty() && !backend_->SaveScreenshot(world, config_.screenshot, &error)) {

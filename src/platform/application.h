@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace eng {
 
@@ -19,6 +21,9 @@ struct AppConfig {
     uint64_t seed = 0;
     std::string dataDir;    // empty: the user data folder
     std::string screenshot; // written after the last frame
+    // (frame, FILE.png): written right after that frame, so that one run can
+    // photograph several moments of play.
+    std::vector<std::pair<long long, std::string>> screenshotsAt;
     bool dev = false;
 };
 
