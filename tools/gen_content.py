@@ -845,8 +845,13 @@ def tree(name, position, style, theme_mats, rng):
         kids = [obj("Stem", (0, 1.4 * h, 0), None, (0.6, 1.4 * h, 0.6), [mesh("capsule", theme_mats["crown"])]),
                 obj("Arm", (0.5, 1.6 * h, 0), (0, 0, -40), (0.35, 0.6, 0.35), [mesh("capsule", theme_mats["crown"])])]
     elif style == "pine":
-        kids = [obj("Trunk", (0, 0.8 * h, 0), None, (0.35, 0.8 * h, 0.35), [mesh("cylinder", theme_mats["trunk"])]),
-                obj("Crown", (0, 3.0 * h, 0), None, (2.0, 3.4 * h, 2.0), [mesh("capsule", theme_mats["crown"])])]
+        # Three tiers that narrow upwards, each a flattened sphere, read as a
+        # fir at road speed; a small cap closes the tip.
+        kids = [obj("Trunk", (0, 0.8 * h, 0), None, (0.35, 0.8 * h, 0.35), [mesh("cylinder", theme_mats["trunk"])])]
+        for k, (width, y) in enumerate(((2.6, 1.9), (2.0, 3.0), (1.35, 4.0))):
+            kids.append(obj("Tier%d" % k, (0, y * h, 0), None, (width, 1.25 * h, width),
+                            [mesh("sphere", theme_mats["crown"])]))
+        kids.append(obj("Tip", (0, 4.8 * h, 0), None, (0.6, 0.8 * h, 0.6), [mesh("sphere", theme_mats["crown"])]))
     elif style == "tower":
         w = rng.uniform(4, 7)
         kids = [box("Block", (0, 6 * h, 0), (w, 12 * h, w), theme_mats["crown"]),
