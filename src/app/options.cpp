@@ -31,6 +31,9 @@ int ParseOptions(int argc, char** argv, Options* out) {
                 v.find_first_not_of("0123456789") != colon)
                 throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE.png, got " + v);
         });
+    cli.add_option("--pictures", o.picturesDir,
+                   "Write a picture of each view to DIR the first time it is shown (NN_view.png); with --autoplay, "
+                   "pictures of play");
     cli.add_option("--fixed-dt", o.app.fixedDt,
                    "Advance the game clock by SECONDS every frame instead of real time (headless default 1/60)")
         ->check(CLI::PositiveNumber);

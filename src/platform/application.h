@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-namespace eng {
+#include "platform/world.h"
 
-class World;
+namespace eng {
 
 struct AppConfig {
     bool headless = false;
@@ -25,6 +25,17 @@ struct AppConfig {
     // photograph several moments of play.
     std::vector<std::pair<long long, std::string>> screenshotsAt;
     bool dev = false;
+};
+
+// Pictures the game asks for while it runs (a picture of each view, say):
+// each is written right after the frame is drawn, by a backend that can.
+class ScreenshotRequests final : public Service {
+public:
+    void Request(std::string path) { pending_.push_back(std::move(path)); }
+    std::vector<std::string> Take() { return std::exchange(pending_, {}); }
+
+private:
+    std::vector<std::string> pending_;
 };
 
 // What a frontend must do: deliver input and window events, draw a frame.
