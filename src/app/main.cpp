@@ -9,6 +9,8 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "app/registration.h"
+#include "app/view_pictures.h"
+#include "channel/net_time.h"
 #include "platform/application.h"
 #include "platform/console.h"
 #include "platform/event_log.h"
@@ -49,6 +51,10 @@ int main(int argc, char** argv) {
     if (!options.app.headless) backend = std::make_unique<eng::DesktopBackend>();
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
+    // Scripted runs (tests, screenshots, the bot) stay on device time, so
+    // that they never reach an outside host.
+    NetTime::autoStart = options.netTime == "on" ||
+                         (options.netTime == "auto" && !options.app.headless && !options.app.unattended);
 
     // The event log outlives the application, so events sent from
     // OnApplicationQuit are still written.
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
             });
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
+        if (!options.picturesDir.empty()) InstallViewPictures(world, options.picturesDir);
         return world.LoadSceneNow(0);
     });
     if (reexecute) {

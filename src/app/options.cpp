@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/store.h"
 
@@ -86,14 +88,34 @@ int ParseOptions(int argc, char** argv, Options* out) {
     cli.add_option("--screenshot", o.app.screenshot,
                    "After the last frame of --frames, write it to FILE as a PNG (.png is added when missing)")
         ->type_name("FILE");
+    // Several pictures of one run: FRAME:FILE.png, as often as wanted.
+    std::vector<std::string> shotsAt;
+    cli.add_option("--screenshot-at", shotsAt,
+                   "Write frame FRAME to FILE.png (FRAME:FILE.png); may be given several times in one run")
+        ->each([](const std::string& v) {
+            const size_t colon = v.find(':');
+            if (colon == 0 || colon == std::string::npos || colon > 12 || colon + 1 == v.size() ||
+                v.find_first_not_of("0123456789") != colon)
+                throw CLI::ValidationError("--screenshot-at", "expected FRAME:FILE.png, got " + v);
+        })
+        ->type_name("FRAME:FILE");
+    cli.add_option("--pictures", o.picturesDir,
+                   "Write a picture of each view to DIR the first time it is shown (NN_view.png); with --autoplay, "
+                   "pictures of play")
+        ->type_name("DIR");
     cli.add_option("--fixed-dt", fixedDt,
                    fmt::format("Advance the game clock by SECONDS ({:g} .. {:g}) every frame instead of real time "
                                "(headless default 1/60)",
                                kMinFixedDt, kMaxFixedDt))
         ->type_name("SECONDS");
     cli.add_flag("--dev", o.app.dev,
-                 "Development run: the developer console (backquote or F1) and debug shortcuts (X doubles the "
-                 "gate pair ahead)");
+                 "Development run: the developer console (backquote or F1), the testers' panel and debug "
+                 "shortcuts (X doubles the gate pair ahead)");
+    cli.add_option("--net-time", o.netTime,
+                   "Ask the time endpoints of assets/net_time.json for the clock: auto (only in a window run "
+                   "without --frames or --autoplay), on or off (device time)")
+        ->check(CLI::IsMember({"auto", "on", "off"}))
+        ->type_name("MODE");
     cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
     try {
         cli.parse(argc, argv);
@@ -117,6 +139,11 @@ int ParseOptions(int argc, char** argv, Options* out) {
         if (cli.count("--data-dir")) NotEmpty("--data-dir", o.app.dataDir);
         if (cli.count("--events")) NotEmpty("--events", o.eventsFile);
         if (cli.count("--sdk-config")) NotEmpty("--sdk-config", o.sdkConfig);
+        if (cli.count("--pictures")) NotEmpty("--pictures", o.picturesDir);
+        for (const std::string& v : shotsAt) {
+            const size_t colon = v.find(':');
+            o.app.screenshotsAt.emplace_back(std::stoll(v.substr(0, colon)), v.substr(colon + 1));
+        }
         if (cli.count("--screenshot")) {
             NotEmpty("--screenshot", o.app.screenshot);
             if (o.app.frames < 0) throw Usage{"--screenshot: needs --frames N, the frame to picture"};
