@@ -141,10 +141,12 @@ bool AutoplayBot::VisitCarView() {
     };
     switch (visitStep_) {
         case kEntering:
-            if (!slot) return next(kDone);
+            if (!slot) return next(kLeaving);
             if (!Pressable(kViewCar)) ui->EnableViewCarButton(true, slot);  // standing at its podium
             return next(kViewing);
-        case kViewing: return PressAt(kViewCar) ? next(kChoosingKind) : next(kDone);
+        // A view that does not open still leaves the hall: inside it the
+        // next level's touches would be ignored for ever.
+        case kViewing: return PressAt(kViewCar) ? next(kChoosingKind) : next(kLeaving);
         case kChoosingKind: return PressAt((kParts + "SelectionButtonPanel/" + kKindButtons[kind]).c_str())
                                        ? next(kChoosingPart)
                                        : next(kClosing);
