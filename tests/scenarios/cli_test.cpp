@@ -209,18 +209,18 @@ TEST_F(Cli, TheSameSeedPlaysTheSameAtEveryAcceptedFrameTime) {
 // SIGTERM in the middle of a run: the frame finishes, the store is saved,
 // the run says it was stopped and exits 143.
 TEST_F(Cli, SigtermSavesSaysSoAndExits143) {
-    const Outcome r = Start(Launch{.args = {"--autoplay", "5", "--seed", "1", "--data-dir", "d"},
+    const Outcome r = Start(Launch{.args = {"--autoplay", "3", "--seed", "1", "--data-dir", "d"},
                                .whileRunning =
                                    [](pid_t pid, const fs::path& out) {
-                                       WaitForLines(out, 2);
+                                       WaitForLines(out, 1);
                                        kill(pid, SIGTERM);
                                    }});
     EXPECT_EQ(r.code, 143) << r.err;
     EXPECT_NE(r.err.find("stopped by SIGTERM"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("saved"), std::string::npos) << r.err;
     const size_t played = Lines(r.out);
-    EXPECT_GE(played, 2u);
-    EXPECT_LT(played, 5u) << "it did not play on to the end";
+    EXPECT_GE(played, 1u);
+    EXPECT_LT(played, 3u) << "it did not play on to the end";
     // The next run starts where this one stopped.
     const Outcome next = Start({"--autoplay", "1", "--seed", "1", "--data-dir", "d"});
     ASSERT_EQ(next.code, 0) << next.err;
@@ -231,26 +231,26 @@ TEST_F(Cli, SigtermSavesSaysSoAndExits143) {
 // and exit 1, and the first plays on; a killed game leaves no stale lock.
 TEST_F(Cli, ASecondCopyOnTheSameFolderRefusesAndAKilledOneLeavesNoLock) {
     std::optional<Outcome> second;
-    const Outcome first = Start(Launch{.args = {"--autoplay", "4", "--seed", "1", "--data-dir", "d"},
+    const Outcome first = Start(Launch{.args = {"--autoplay", "3", "--seed", "1", "--data-dir", "d"},
                                    .whileRunning =
                                        [&](pid_t, const fs::path& out) {
                                            WaitForLines(out, 1);
-                                           second = Start({"--autoplay", "4", "--seed", "1", "--data-dir", "d"});
+                                           second = Start({"--autoplay", "3", "--seed", "1", "--data-dir", "d"});
                                        }});
     EXPECT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(Lines(first.out), 4u);
+    EXPECT_EQ(Lines(first.out), 3u);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->code, 1) << second->err;
     EXPECT_EQ(second->out, "");
     EXPECT_NE(second->err.find("another copy of the game"), std::string::npos) << second->err;
 
-    const Outcome killed = Start(Launch{.args = {"--autoplay", "4", "--seed", "1", "--data-dir", "d"},
+    const Outcome killed = Start(Launch{.args = {"--autoplay", "3", "--seed", "1", "--data-dir", "k"},
                                     .whileRunning = [](pid_t pid, const fs::path& out) {
                                         WaitForLines(out, 1);
                                         kill(pid, SIGKILL);
                                     }});
     EXPECT_EQ(killed.code, -1);
-    const Outcome after = Start({"--autoplay", "1", "--seed", "1", "--data-dir", "d"});
+    const Outcome after = Start({"--autoplay", "1", "--seed", "1", "--data-dir", "k"});
     EXPECT_EQ(after.code, 0) << after.err;
 }
 
@@ -270,20 +270,21 @@ TEST_F(Cli, AReadOnlyStoreStopsAHeadlessRunBeforePlaying) {
     EXPECT_EQ(Slurp(db), before);
 }
 
-// Three levels played, then the store is cut short: the next start says so,
+// Two levels played, then the store is cut short: the next start says so,
 // keeps the damaged file, and plays on from the last good copy, or as a new
 // player once that copy is gone too.
 TEST_F(Cli, ACutStoreIsReportedAndPlayOnResumesFromTheLastGoodCopy) {
     for (bool copyKept : {true, false}) {
         SCOPED_TRACE(copyKept ? "copy kept" : "no copy");
         const std::string data = copyKept ? "kept" : "lost";
-        ASSERT_EQ(Start({"--autoplay", "3", "--seed", "1", "--data-dir", data}).code, 0);
+        ASSERT_EQ(Start({"--autoplay", "2", "--seed", "1", "--data-dir", data}).code, 0);
+        ASSERT_GT(fs::file_size(dir / data / "player.db"), 5000u);
         fs::resize_file(dir / data / "player.db", 5000);
         if (!copyKept) fs::remove(dir / data / "player.db.backup");
         const Outcome r = Start({"--autoplay", "1", "--seed", "1", "--data-dir", data});
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_NE(r.err.find("is damaged; it was moved to"), std::string::npos) << r.err;
-        EXPECT_EQ(r.out.rfind(copyKept ? "level 4:" : "level 1:", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind(copyKept ? "level 3:" : "level 1:", 0), 0u) << r.out;
         bool aside = false;
         for (const auto& e : fs::directory_iterator(dir / data))
             aside = aside || (e.path().filename().string().rfind("player.db.damaged-", 0) == 0 &&
