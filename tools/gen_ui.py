@@ -121,7 +121,7 @@ def sell_button(name, x):
 
 
 def free_look():
-    return node("FreeLookCanvas", [rect((0.5, 0.5), (0, -330), (600, 200)), group(0, False)], [
+    return node("FreeLookCanvas", [rect((0.5, 0.5), (0, -270), (600, 200)), group(0, False)], [
         node("Hand", [rect((0.5, 0.5), (-25, 30), (120, 120)), image(WHITE, "hand_pointer", raycast=False)]),
         label("拖动屏幕查看车辆", 40, WHITE, "Hint", (0, -60), (600, 70)),
     ])
