@@ -2,6 +2,7 @@
 
 #include "platform/input.h"
 #include "platform/media.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/sdk_config.h"
 #include "platform/tween.h"
@@ -24,6 +25,7 @@ void RegisterEngineComponents() {
     RegisterUIComponents();
     RegisterPhysicsComponents();
     RegisterMediaComponents();
+    RegisterNavComponents();
 }
 
 }  // namespace eng
