@@ -37,7 +37,20 @@ eng::Quaternion LerpRotation(eng::Quaternion a, eng::Quaternion b, float t) {
 
 }  // namespace
 
+void CharMovement::FindJoystick() {
+    // The joystick lives on the screen canvas, outside the hall: unless the
+    // editor set it, it is the UI manager's joystick canvas.
+    if (variableJoystick && joystickCanvasGroup) return;
+    GameManager* hub = GameManager::instance.get();
+    UIManager* ui = hub ? hub->uiManager.get() : nullptr;
+    eng::GameObject* canvas = ui ? ui->joystickCanvas.get() : nullptr;
+    if (!canvas) return;
+    if (!variableJoystick) variableJoystick = canvas->GetComponent<FloatingJoystick>();
+    if (!joystickCanvasGroup) joystickCanvasGroup = canvas->GetComponent<eng::CanvasGroup>();
+}
+
 void CharMovement::Awake() {
+    FindJoystick();
     if (eng::GameObject* camera = characterCamera.get()) camFollowerReference = camera->GetComponent<CamFollower>();
     if (CamFollower* follow = camFollowerReference.get()) {
         const float z = DVR::Initialised() ? static_cast<float>(DVR::META_CAMERA_ZOOM()) : 0.0f;
@@ -106,6 +119,7 @@ void CharMovement::SetColliderEnabled(bool on) {
 }
 
 void CharMovement::ShowJoystick(bool show) {
+    FindJoystick();
     eng::CanvasGroup* group = joystickCanvasGroup.get();
     if (!group) return;
     group->gameObject()->SetActive(show);

@@ -70,4 +70,5 @@ private:
     void SetColliderEnabled(bool on);
     void ParkSegway();
     void ShowJoystick(bool show);
+    void FindJoystick();
 };
