@@ -252,6 +252,9 @@ void AutoplayBot::OnRender() {
         case Phase::Leaving:
             LeaveLevel();
             return;
+        case Phase::Hall:
+            PlayHall();
+            return;
     }
 }
 
@@ -270,6 +273,7 @@ constexpr const char* kSpin = "UI/LevelEnd/SpinWheelUI/SpinRewardButton";
 constexpr const char* kNoThanks = "UI/LevelEnd/SpinWheelUI/SpinNoThanksButton";
 constexpr const char* kNextButtons[] = {"UI/LevelEnd/SellScreenNextLevelButton",
                                         "UI/LevelEnd/WalkAroundCanvas/NextLevelButton"};
+constexpr const char* kWalkAround = "UI/LevelEnd/WalkAroundCanvas/WalkAroundButton";
 // Both the spin and keeping anyway are paid with this video.
 constexpr const char* kRewardVideo = "rotary_mfzs";
 
@@ -299,11 +303,18 @@ void AutoplayBot::PlayLevelEnd() {
     }
     Result& r = results_.back();
     // What a player would press now, and what pressing it means.
-    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave };
+    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave, Walk };
     const char* want = nullptr;
     Then then = Then::Nothing;
     const bool videoReady = AD::IsVideoReady(kRewardVideo);
+    if (HallWalking()) {
+        // Sent into the hall without a press (the forced walk-around).
+        if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
+        StartHall();
+        return;
+    }
     if (Pressable(kRace)) want = kRace;
+    if (!want && Pressable(kWalkAround)) want = kWalkAround, then = Then::Walk;
     for (const char* next : kNextButtons)
         if (!want && Pressable(next)) want = next, then = Then::Leave;
     if (!want && onWheel_ >= 0) {
@@ -357,6 +368,10 @@ void AutoplayBot::PlayLevelEnd() {
             if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
             phase_ = Phase::Leaving;
             break;
+        case Then::Walk:
+            if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
+            StartHall();
+            break;
     }
 }
 
@@ -385,6 +400,7 @@ void AutoplayBot::Report(const Result& r) const {
     if (!r.decision.empty())
         line += ", " + r.decision + "; money " + EconomyManager::FormatString(r.moneyAfter) + ", net worth " +
                 EconomyManager::FormatString(r.netWorthAfter);
+    if (!r.hall.empty()) line += "; hall: " + r.hall;
     std::fprintf(options_.out, "%s\n", line.c_str());
     std::fflush(options_.out);
 }

@@ -23,7 +23,15 @@
 // one line: the level number, the final worth, the car, the decision, and
 // the money and net worth after it. A bonus level offered on the way is
 // accepted by pressing its button on the screen. After N levels it asks the
-// world to quit. Every press is a touch on the button's centre, so it only
+// world to quit.
+//
+// After a keep it walks the showroom (autoplay_hall.cpp): it takes the
+// walk-around button (or is sent in by the forced walk-around), walks to the
+// podium of the new car, opens its close-up view and goes back, every third
+// level stands in a spend area it can pay into, and leaves through the exit.
+// It steers with the joystick only (a finger held down and pushed), along a
+// path it asks of the hall's navigation mesh. The level's line then ends with
+// what it did in the hall. Every press is a touch on the button's centre, so it only
 // lands when the UI hit test gives it to that button.
 #include <cstdio>
 #include <memory>
@@ -63,6 +71,7 @@ public:
         std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
         float moneyAfter = 0;
         float netWorthAfter = 0;
+        std::string hall;  // what it did in the showroom, if it walked there
     };
 
     AutoplayBot(eng::World& world, Options options);
@@ -89,7 +98,8 @@ public:
 
 private:
     struct Plan;
-    enum class Phase { WaitLevel, Settle, Running, LevelEnd, Leaving };
+    struct Hall;
+    enum class Phase { WaitLevel, Settle, Running, LevelEnd, Leaving, Hall };
 
     void StartLevel(PlayerController& player);
     void Steer(PlayerController& player);
@@ -97,6 +107,11 @@ private:
     bool HandleBonusOffer();
     void PlayLevelEnd();
     void LeaveLevel();
+    // ---- the showroom walk (autoplay_hall.cpp) ----
+    // The character walks (the walk-around was taken, or forced).
+    bool HallWalking() const;
+    void StartHall();
+    void PlayHall();
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
@@ -113,6 +128,10 @@ private:
     Phase phase_ = Phase::WaitLevel;
     eng::Ref<PlayerController> player_;
     std::unique_ptr<Plan> plan_;
+    struct HallDeleter {
+        void operator()(Hall* h) const;  // in autoplay_hall.cpp, where Hall is known
+    };
+    std::unique_ptr<Hall, HallDeleter> hall_;
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
     bool spinTried_ = false;        // the spin's video was asked for
