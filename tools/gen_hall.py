@@ -55,8 +55,8 @@ SPAWN = (0, 0, -4)  # where the character enters the hall
 EXIT_Z = -10.5      # the exit area, in the doorway
 SEGWAY = (17, 0, -3)
 CHAR_ON_SEGWAY = 0.33
-FOLLOW_OFFSET = (0.0, 12.0, -10.0)
-FOLLOW_PITCH = 48.0
+FOLLOW_OFFSET = (0.0, 13.5, -11.0)
+FOLLOW_PITCH = 50.0
 JOYSTICK_RANGE = 130  # canvas units from the base's centre to a full push
 # Display cars: (name, position, yaw, primary model, secondary model).
 DISPLAY = [("DisplayCarLeft", (-7, 0, -2), 180, 9, 19), ("DisplayCarRight", (7, 0, -2), 180, 24, 29)]
