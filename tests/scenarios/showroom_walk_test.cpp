@@ -168,5 +168,16 @@ TEST_F(ShowroomWalk, EveryViewHasItsOwnCameraAcrossKeepsSalesAndABonusLevel) {
     EXPECT_NE(names.front(), "ShowroomCamera");
 }
 
-}  // namespace
+TEST_F(ShowroomWalk, TheForcedWalkAroundSendsThePlayerInWithoutAPress) {
+    eng::SdkConfig config;
+    config.mediation.remote["B_FORCE_SHOWROOM_AFTER_KEEPING"] = true;
+    Launch(config);
+    PlayLevels(1);
+    ASSERT_EQ(bot_->results().size(), 1u);
+    EXPECT_EQ(bot_->results()[0].decision, "kept");
+    EXPECT_EQ(bot_->results()[0].hall, "walked to Slot01, looked at it, left by the exit");
+    EXPECT_EQ(AnalyticsCount("ForcedWalkaround_AB:level_1"), 1u);
+    EXPECT_EQ(AnalyticsCount("WalkAroundButtonClicked:level_1"), 0u);
+}
 
+}  // namespace
