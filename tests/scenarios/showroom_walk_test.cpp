@@ -166,6 +166,18 @@ TEST_F(ShowroomWalk, EveryViewHasItsOwnCameraAcrossKeepsSalesAndABonusLevel) {
     const auto names = Cameras();
     ASSERT_EQ(names.size(), 1u);
     EXPECT_NE(names.front(), "ShowroomCamera");
+
+    // Sales at the level end: every model in every paint is owned already.
+    Close();
+    OpenStore();
+    std::vector<std::string> roster;
+    for (int model = 0; model < 30; ++model)
+        for (int colour = -1; colour < 10; ++colour)
+            roster.push_back(std::to_string(model) + ";" + std::to_string(colour < 0 ? -999 : colour) + ";-1;-1;-1");
+    PrefArrays::SetStringArray("CarList", roster);
+    Launch();
+    PlayLevels(2);
+    for (const auto& r : bot_->results()) EXPECT_EQ(r.decision.rfind("sold", 0), 0u) << r.decision;
 }
 
 TEST_F(ShowroomWalk, TheForcedWalkAroundSendsThePlayerInWithoutAPress) {
