@@ -201,6 +201,7 @@ def reward_slot(name, item_id, position, yaw, price, paid_by_money):
         # The ring in front of the podium where money is paid or a video asked for.
         obj("UnlockArea", (0, 0.02, 5.2), tag="SpendArea" if paid_by_money else None, children=[
             part("Ring", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
+        # Turned with the podium (which faces the entrance), so it reads from the south.
         ] + ([obj("PriceText", (0, 1.9, 0), (0, 180, 0), components=[
             {"type": "Text", "text": "", "fontSize": 130, "color": "#2b8a3e", "raycastTarget": False}])]
              if paid_by_money else []),
@@ -226,7 +227,8 @@ def blocker():
         obj("Obstacle", (0, 1.5, 0), components=[{"type": "BoxCollider", "isTrigger": False,
                                                     "size": [2 * HALF_WIDTH, 3.0, 1.0]},
                                                    {"type": "NavMeshObstacle", "size": [2 * HALF_WIDTH, 3.0, 1.0]}]),
-        obj("LevelText", (0, 2.2, -0.2), (0, 180, 0), components=[{"type": "Text", "text": "", "fontSize": 160,
+        # World texts read from the south (where the cameras look from) unturned.
+        obj("LevelText", (0, 2.2, -0.2), components=[{"type": "Text", "text": "", "fontSize": 160,
                                                                      "color": "#212529"}]),
     ])
 
@@ -329,7 +331,7 @@ def segway():
         ]),
         obj("SegwayOffer", (SEGWAY[0], 0.02, SEGWAY[2]), children=[
             part("Ring", "cylinder", M["offer"], (0, 0, 0), (2.8, 0.01, 2.8)),
-            obj("Label", (0, 2.2, 0), (0, 180, 0), components=[
+            obj("Label", (0, 2.2, 0), components=[
                 {"type": "Text", "text": "骑行", "fontSize": 120, "color": "#1c7ed6", "raycastTarget": False}]),
         ]),
     ]
@@ -345,7 +347,7 @@ def room():
         part("ExitMat", "box", M["exit"], (0, 0.01, EXIT_Z), (8, 0.02, 2.4)),
         obj("ExitArea", (0, 1.0, EXIT_Z), tag="ShowroomEscape",
             components=[{"type": "BoxCollider", "isTrigger": True, "size": [10.0, 2.0, 2.0]}]),
-        obj("ExitText", (0, 2.6, EXIT_Z + 0.6), (0, 180, 0), components=[
+        obj("ExitText", (0, 2.6, EXIT_Z + 0.6), components=[
             {"type": "Text", "text": "出口", "fontSize": 150, "color": "#2f9e44", "raycastTarget": False}]),
         part("WallWest", "box", M["wall"], (-HALF_WIDTH - 0.25, 3, mid), (0.5, 6, depth)),
         part("WallEast", "box", M["wall"], (HALF_WIDTH + 0.25, 3, mid), (0.5, 6, depth)),
