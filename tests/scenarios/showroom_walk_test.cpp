@@ -152,6 +152,12 @@ TEST_F(ShowroomWalk, EveryViewHasItsOwnCameraAcrossKeepsSalesAndABonusLevel) {
     bool bonus = false;
     for (const auto& r : bot_->results()) bonus |= r.bonus;
     EXPECT_TRUE(bonus);
+    // After four levels it went in by the start screen's button before the run.
+    EXPECT_EQ(bot_->results()[4].hall.rfind("in from the start screen, walked to Slot01, looked at it, left by the exit; "
+                                            "after the keep, walked to Slot05", 0),
+              0u)
+        << bot_->results()[4].hall;
+    EXPECT_EQ(AnalyticsCount("ShowroomButtonClicked:level_5"), 1u);
 
     // A keep and straight on to the next level: the road, not the kept car's close-up.
     Close();
