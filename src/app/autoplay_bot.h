@@ -125,6 +125,12 @@ private:
     // The close-up view of a car on its podium (autoplay_close_up.cpp): it
     // looks at the car, then presses the way back; true once it pressed it.
     bool PlayCloseUp(float seconds);
+    // The collector's offer on entering the hall (autoplay_collector.cpp):
+    // true while it is open; `seen` counts the seconds it has been read.
+    bool PlayCollectorOffer(float* seen);
+    // The glove offer over the start screen (autoplay_glove.cpp): it
+    // declines it once its decline shows; true while it is open.
+    bool PlayGloveOffer();
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
@@ -149,6 +155,8 @@ private:
     size_t hallVisitedAt_ = 0;                // levels played when it last went in from the start screen
     int hallVisits_ = 0;
     float hallWait_ = 0;  // seconds it has waited for the showroom button
+    bool collectorDeclined_ = false;  // it declined a collector's offer in this walk
+    float gloveSeen_ = 0;             // seconds the glove offer has been read
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
     bool spinTried_ = false;        // the spin's video was asked for

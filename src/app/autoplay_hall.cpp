@@ -65,6 +65,7 @@ struct AutoplayBot::Hall {
     eng::Ref<ShowRoomItem> slot;     // the podium it walks to
     eng::Ref<MoneyUnlockableCollider> area;
     float paidBefore = 0;  // money in the spend areas when it came in
+    float offerSeen = 0;   // seconds the collector's offer has been read
     std::vector<std::string> did;
 };
 
@@ -97,6 +98,7 @@ bool AutoplayBot::HandleHallVisit() {
     if (showroom)
         for (const auto& s : showroom->showroomItems)
             if (s && !s->isEmpty()) kept.push_back(s.get());
+    if (PlayGloveOffer()) return true;
     eng::Vector2 at;
     if (kept.empty() || !Pressable(kShowroomButton, &at)) {
         // The button shows a moment after the level; it waits for it a while.
@@ -194,6 +196,15 @@ void AutoplayBot::PlayHall() {
         head(exit ? exit->transform().position() : character->transform().position(), Hall::Step::ToExit);
     };
 
+    if (PlayCollectorOffer(&h.offerSeen)) {
+        h.waited = 0;
+        h.walked = 0;
+        return;
+    }
+    if (collectorDeclined_) {
+        collectorDeclined_ = false;
+        h.did.push_back("declined the collector");
+    }
     if (h.waited > kHallPatience || (h.step != Hall::Step::Enter && h.walked > kHallPatience / 3)) {
         eng::log::Error("autoplay: the showroom walk got nowhere; stopping");
         if (options_.stuck) *options_.stuck = true;
