@@ -29,11 +29,6 @@ bool Readable(const std::string& path) {
 
 std::string FontconfigMatch() {
     if (!FcInit()) return {};
-    // Only the file name is kept: fontconfig's configuration goes again
-    // once it is found, so none of it outlives the search.
-    struct Fini {
-        ~Fini() { FcFini(); }
-    } fini;
     std::string file;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
     if (!pattern) return {};
