@@ -54,8 +54,8 @@ int DVR::KEEP_BUTTON_SIZE() { return Int("I_KEEP_BUTTON_SIZE", 0, 0, 100); }
 bool DVR::ID_CARD_PRESENT() { return Bool("B_ID_CARD_PRESENT", true); }
 bool DVR::KEEP_BUTTON_LEFT() { return Bool("B_KEEP_BUTTON_LEFT", false); }
 bool DVR::SLOT_MACHINE_OFF() { return Bool("B_SLOT_MACHINE_OFF", false); }
-// Walking speed increase; negative would slow the walk below its base.
-int DVR::SHOWROOM_WALK_SPEED_INCREASE() { return Int("I_SHOWROOM_WALK_SPEED_INCREASE", 15, 0, 100); }
+// Walking speed increase in percent; the walk clamps a negative one to none.
+int DVR::SHOWROOM_WALK_SPEED_INCREASE() { return Int("I_SHOWROOM_WALK_SPEED_INCREASE", 15, -100, 100); }
 bool DVR::FORCE_SHOWROOM_AFTER_KEEPING() { return Bool("B_FORCE_SHOWROOM_AFTER_KEEPING", false); }
 // Scale of every car value: 0 or below would make every car worthless or
 // reveal the top car for nothing.

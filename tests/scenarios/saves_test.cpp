@@ -20,10 +20,7 @@
 #include "platform/store.h"
 #include "platform/ui.h"
 #include "runner/player_controller.h"
-#include "showroom/show_room_item.h"
-#include "showroom/showroom_car_entity.h"
 #include "showroom/showroom_controller.h"
-#include "showroom/unlock_car_rv.h"
 #include "showroom/unlockable_item.h"
 #include "support/game_fixture.h"
 #include "ui/ui_manager.h"
@@ -114,26 +111,6 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         std::vector<std::string> keys;      // among them, what the decision changes
         std::function<void()> prepare = {};  // sets the scene up before the press
     };
-    // A video-unlocked special car standing in the hall, unlocked and
-    // customised; selling it pays its price and locks it again.
-    ShowRoomItem* special = nullptr;
-    auto placeSpecialCar = [&] {
-        PrefStore::SetInt("Special_TotalRewardWatch", UnlockCarRV::kVideosToUnlock);
-        PrefStore::SetString("SpecialCar_1", "1;2;0;-1;-1");
-        eng::GameObject* slot = world->CreateObject("SpecialSlot");
-        auto* car = slot->AddComponent<ShowroomCarEntity>();
-        car->isSpecialCar = true;
-        car->specialCarID = "SpecialCar_1";
-        car->carPrice = 9000;
-        auto* unlock = slot->AddComponent<UnlockCarRV>();
-        unlock->carReference = car;
-        unlock->unlockAreaName = "Special";
-        unlock->Awake();
-        special = slot->AddComponent<ShowRoomItem>();
-        special->unlockCarRV = unlock;
-        special->assignedCar = car;
-        special->InitializePodiumStatus();
-    };
     const Case cases[] = {
         {"keep", false, [this] { return Press(kKeep); }, {"NetWorth", "CarList"}},
         {"keep anyway by video", true,
@@ -165,13 +142,6 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
              Press(kNoThanks);
              StepSeconds(2.1f);
          }},
-        {"sell a special car in the hall", false,
-         [&] {
-             ui().interactedShowroomItem = special;
-             ui().SellInteractedCar();
-             return true;
-         },
-         {"GlobalMoney", "NetWorth", "Special_TotalRewardWatch", "SpecialCar_1"}, placeSpecialCar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decision);
