@@ -275,8 +275,24 @@ constexpr const char* kRewardVideo = "rotary_mfzs";
 
 }  // namespace
 
+eng::GameObject* AutoplayBot::ObjectAt(const char* path) const {
+    eng::Ref<eng::GameObject>& held = objects_[path];
+    if (eng::GameObject* obj = held.get()) return obj;
+    const std::string_view p(path);
+    const size_t slash = p.find('/');
+    const std::string_view root = p.substr(0, slash);
+    for (eng::GameObject* r : world_.roots()) {
+        if (r->name() != root) continue;
+        eng::Transform* t = slash == std::string_view::npos ? &r->transform() : r->transform().Find(p.substr(slash + 1));
+        if (t) held = eng::Ref<eng::GameObject>(t->gameObject());
+        return t ? t->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
 bool AutoplayBot::Pressable(const char* path, eng::Vector2* at) const {
-    eng::GameObject* obj = world_.Find(path);
+    eng::GameObject* obj = ObjectAt(path);
+    if (obj && !obj->activeInHierarchy()) obj = nullptr;
     eng::Button* button = obj ? obj->GetComponent<eng::Button>() : nullptr;
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     if (!button || !rt || !button->IsInteractable()) return false;

@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.h"
@@ -100,6 +102,9 @@ private:
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
+    // The object at a scene path, active or not; held by handle, so a
+    // button is looked up once rather than every frame.
+    eng::GameObject* ObjectAt(const char* path) const;
     eng::Vector2 FreeTouchPoint() const;
     void Down(eng::Vector2 p);
     void Move(eng::Vector2 p);
@@ -109,6 +114,7 @@ private:
     Options options_;
     std::vector<Result> results_;
     bool done_ = false;
+    mutable std::unordered_map<std::string_view, eng::Ref<eng::GameObject>> objects_;
 
     Phase phase_ = Phase::WaitLevel;
     eng::Ref<PlayerController> player_;

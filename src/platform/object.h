@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace eng {
 
 class Collider;
 class Component;
+class Registry;
 class FieldVisitor;
 class RuleChecker;
 class SceneLoader;
@@ -60,12 +62,7 @@ public:
     // when the object is active (or as soon as it first becomes active),
     // Start before its first update.
     template <class T>
-    T* AddComponent() {
-        auto c = std::make_unique<T>();
-        T* raw = c.get();
-        Attach(std::move(c));
-        return raw;
-    }
+    T* AddComponent();
     Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
     template <class T>
@@ -201,10 +198,19 @@ public:
     // type has no operation of that name.
     bool CallOperation(std::string_view op);
 
+    // The stepped phases a component takes part in: only the ones its type
+    // overrides, so that the frame visits just the components with work in
+    // a phase (most have none in any).
+    enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+    uint8_t phases() const { return phases_; }
+
 private:
     friend class GameObject;
     friend class World;
+    friend class Registry;
     friend struct LoaderAccess;
+    template <class T>
+    friend struct PhasesOf;
     GameObject* gameObject_ = nullptr;
     const ComponentInfo* info_ = nullptr;
     bool enabled_ = true;
@@ -215,6 +221,46 @@ private:
     bool startQueued_ = false;
     bool dead_ = false;  // destroyed; freed at the world's next sweep
     uint64_t sequence_ = 0;  // creation order, for stable phase order
+    uint8_t phases_ = kAllPhases;  // a type unknown at creation is stepped in every phase
 };
+
+// The phases type T overrides. `&T::Update` names Component::Update exactly
+// when neither T nor a base between them declares one; a declaration this
+// cannot see (private, overloaded) counts as an override.
+template <class T>
+struct PhasesOf {
+    template <class F>
+    static constexpr bool Inherited(F) { return false; }
+    static constexpr bool Inherited(void (Component::*)()) { return true; }
+    static constexpr uint8_t value() {
+        uint8_t m = 0;
+        if constexpr (requires { &T::FixedUpdate; }) {
+            if (!Inherited(&T::FixedUpdate)) m |= Component::kFixedUpdate;
+        } else {
+            m |= Component::kFixedUpdate;
+        }
+        if constexpr (requires { &T::Update; }) {
+            if (!Inherited(&T::Update)) m |= Component::kUpdate;
+        } else {
+            m |= Component::kUpdate;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if (!Inherited(&T::LateUpdate)) m |= Component::kLateUpdate;
+        } else {
+            m |= Component::kLateUpdate;
+        }
+        return m;
+    }
+    static void Mark(Component& c) { c.phases_ = value(); }
+};
+
+template <class T>
+T* GameObject::AddComponent() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    PhasesOf<T>::Mark(*raw);
+    Attach(std::move(c));
+    return raw;
+}
 
 }  // namespace eng

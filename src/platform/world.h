@@ -146,7 +146,7 @@ private:
     void MergeAdded();
     std::vector<Ref<Component>> LiveComponents() const;
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(std::vector<Component*>& list, F&& f);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void FlushDestroyed();
@@ -161,8 +161,10 @@ private:
     Scheduler scheduler_{time_};
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> live_;    // sorted by (execution order, creation)
-    std::vector<Component*> added_;   // merged into live_ at phase starts
+    // Started components of each stepped phase, only those whose type
+    // overrides it, sorted by (execution order, creation).
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+    std::vector<Component*> added_;   // merged into the phase lists at phase starts
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
