@@ -20,9 +20,17 @@ namespace eng {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
+// A template file is read and parsed on its first instantiation, not when a
+// scene naming it loads: the main scene names every car, level and hall
+// template, and most are never built in a session.
 struct TemplateData {
     std::string file;
-    json root;  // the OBJECT of the template
+    mutable bool parsed = false;
+    mutable json root;  // the OBJECT of the template, once parsed
+    mutable std::string error;  // why it could not be parsed
+
+    // The template's object, or null with `error` set.
+    const json* Root() const;
 };
 
 // The loader builds objects without running their lifecycle.
@@ -373,11 +381,12 @@ GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* f
         }
         std::string err;
         Template t = SceneLoader::LoadTemplate(j["instance"].get<std::string>(), &err);
-        if (!t) {
-            Fail(file, err);
+        const json* root = t ? t.data()->Root() : nullptr;
+        if (!root) {
+            Fail(file, t ? t.data()->error : err);
             return nullptr;
         }
-        GameObject* g = BuildObject(t.data()->root, parent, nullptr, false, t.data()->file);
+        GameObject* g = BuildObject(*root, parent, nullptr, false, t.data()->file);
         if (!g) return nullptr;
         for (auto& [key, val] : j.items()) {
             bool ok = true;
@@ -569,27 +578,58 @@ bool SceneLoader::ReadAssetText(std::string_view name, std::string* text, std::s
     return true;
 }
 
+namespace {
+
+// Checks the parsed text of a template file and keeps its object.
+bool TakeTemplateObject(json doc, json* root, std::string* error, std::string_view name) {
+    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
+        *error = std::string(name) + ": a template file holds {\"object\": {...}}";
+        return false;
+    }
+    *root = std::move(doc["object"]);
+    return true;
+}
+
+}  // namespace
+
+const json* TemplateData::Root() const {
+    if (!parsed) {
+        parsed = true;
+        std::string text;
+        json doc;
+        if (SceneLoader::ReadAssetText(file, &text, &error) && ParseJson(text, &doc, &error, file) &&
+            TakeTemplateObject(std::move(doc), &root, &error, file))
+            error.clear();
+    }
+    return error.empty() ? &root : nullptr;
+}
+
 Template SceneLoader::TemplateFromString(std::string_view text, std::string* error, std::string_view name) {
     json doc;
     if (!ParseJson(text, &doc, error, name)) return {};
-    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
-        *error = std::string(name) + ": a template file holds {\"object\": {...}}";
-        return {};
-    }
     auto data = std::make_shared<TemplateData>();
     data->file = std::string(name);
-    data->root = std::move(doc["object"]);
+    data->parsed = true;
+    if (!TakeTemplateObject(std::move(doc), &data->root, error, name)) return {};
     return Template(std::string(name), std::move(data));
 }
 
 Template SceneLoader::LoadTemplate(std::string_view name, std::string* error) {
     auto& cache = templateCache();
     if (auto it = cache.find(name); it != cache.end()) return Template(std::string(name), it->second);
-    std::string text;
-    if (!ReadAssetText(name, &text, error)) return {};
-    Template t = TemplateFromString(text, error, name);
-    if (t) cache[std::string(name)] = t.shared();
-    return t;
+    // The file must exist inside the assets folder now; its text is read
+    // and checked when it is first built.
+    const std::string path = ResolveAssetPath(name, error);
+    if (path.empty()) return {};
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        *error = "asset \"" + std::string(name) + "\": file not found (" + path + ")";
+        return {};
+    }
+    auto data = std::make_shared<TemplateData>();
+    data->file = std::string(name);
+    cache[std::string(name)] = data;
+    return Template(std::string(name), std::move(data));
 }
 
 void SceneLoader::ClearTemplateCache() { templateCache().clear(); }
@@ -650,8 +690,13 @@ bool SceneLoader::LoadScene(World& world, const std::string& name, std::string* 
 
 GameObject* SceneLoader::Instantiate(World& world, const Template& tmpl, Transform* parent, const Vector3* position,
                                      const Quaternion* rotation) {
+    const json* root = tmpl.data()->Root();
+    if (!root) {
+        log::Error(tmpl.data()->error);
+        return nullptr;
+    }
     Builder b(world, tmpl.name());
-    GameObject* g = b.BuildObject(tmpl.data()->root, parent, nullptr, false, tmpl.data()->file);
+    GameObject* g = b.BuildObject(*root, parent, nullptr, false, tmpl.data()->file);
     b.ResolveAll({});
     if (!b.errors.empty() || !g) {
         for (auto& e : b.errors) log::Error(e);
