@@ -13,8 +13,8 @@
 #include "platform/sdk_config.h"
 #include "platform/services.h"
 #include "platform/headless/headless_backend.h"
-#ifdef SR_HAVE_DESKTOP
-#include "platform/desktop/desktop_backend.h"
+#ifdef SR_DESKTOP_MODULE
+#include "platform/desktop_module.h"
 #endif
 #include "platform/log.h"
 #include "platform/world.h"
@@ -38,8 +38,15 @@ int main(int argc, char** argv) {
 
     if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
     std::unique_ptr<eng::Backend> backend;
-#ifdef SR_HAVE_DESKTOP
-    if (!options.app.headless) backend = std::make_unique<eng::DesktopBackend>();
+#ifdef SR_DESKTOP_MODULE
+    if (!options.app.headless) {
+        std::string error;
+        backend = eng::LoadDesktopBackend(&error);
+        if (!backend) {
+            eng::log::Error(error);
+            return 1;
+        }
+    }
 #else
     options.app.headless = true;  // built without the desktop frontend
 #endif
