@@ -28,6 +28,16 @@ struct LoaderAccess;
 class World;
 struct ComponentInfo;
 
+// `c` as a T, or null: dynamic_cast, with the answer for each (T, dynamic
+// type) pair remembered, since GetComponent runs a cast per component and
+// GCC's dynamic_cast compares type names as strings.
+template <class T>
+T* ComponentAs(Component* c);
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<T>(const_cast<Component*>(c));
+}
+
 class GameObject final : public Object {
 public:
     GameObject(World* world, std::string name);
@@ -48,6 +58,8 @@ public:
     }
     // Any change of an active flag or of a parent invalidates every cache.
     static void HierarchyChanged() { ++hierarchyEpoch_; }
+    // Grows with every such change: a cache of what is active may compare it.
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
     // Activation runs Awake/OnEnable (or OnDisable) on every component of the
     // subtree whose active-in-hierarchy state changes.
     void SetActive(bool active);
@@ -68,14 +80,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -114,7 +126,7 @@ struct LoaderAccess;
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject()->CollectInChildren(out, includeInactive);
     }
@@ -253,6 +265,27 @@ struct PhasesOf {
     }
     static void Mark(Component& c) { c.phases_ = value(); }
 };
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    struct Known {
+        const std::type_info* type;
+        bool is;
+    };
+    // One list per T of the dynamic types seen so far; a handful each.
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*c);
+    for (const Known& k : known)
+        if (k.type == type) {
+            if (!k.is) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+            else return dynamic_cast<T*>(c);
+        }
+    T* t = dynamic_cast<T*>(c);
+    known.push_back({type, t != nullptr});
+    return t;
+}
 
 template <class T>
 T* GameObject::AddComponent() {

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "platform/log.h"
@@ -10,6 +11,11 @@
 namespace eng {
 
 World* World::current_ = nullptr;
+
+size_t World::NextServiceId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World::World() : previous_(current_) { current_ = this; }
 

@@ -87,6 +87,8 @@ public:
             for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
+    // Grows with every component added anywhere in the world.
+    uint64_t componentSerial() const { return nextSequence_; }
     // Root objects in creation order.
     std::vector<GameObject*> roots() const;
     size_t objectCount() const;
@@ -121,14 +123,17 @@ public:
     T& AddService(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        serviceIndex_[std::type_index(typeid(T))] = s.get();
+        const size_t id = ServiceId<T>();
+        if (serviceSlots_.size() <= id) serviceSlots_.resize(id + 1, nullptr);
+        serviceSlots_[id] = s.get();
         services_.push_back(std::move(s));
         return ref;
     }
+    // An array lookup: game code asks for services every frame.
     template <class T>
     T* GetService() const {
-        auto it = serviceIndex_.find(std::type_index(typeid(T)));
-        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = ServiceId<T>();
+        return id < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[id]) : nullptr;
     }
 
     // ---- used by GameObject, Component and the scene loader ---------------
@@ -174,7 +179,14 @@ private:
     uint64_t nextSequence_ = 0;
 
     std::vector<std::unique_ptr<Service>> services_;
-    std::unordered_map<std::type_index, Service*> serviceIndex_;
+    // By service type's number (ServiceId), null where none was added.
+    std::vector<Service*> serviceSlots_;
+    static size_t NextServiceId();
+    template <class T>
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
+    }
 
     std::vector<std::string> buildScenes_{"scenes/loader.json", "scenes/main.json"};
     int activeScene_ = -1;
