@@ -66,13 +66,24 @@ int main(int argc, char** argv) {
 
     RegisterAllComponents();
     eng::InstallQuitSignals();
-    eng::Application app(options.app, std::move(backend));
+    auto app = std::make_unique<eng::Application>(options.app, std::move(backend));
     bool botStuck = false;
-    const int status = app.Run([&](eng::World& world) {
+    const int status = app->Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
         return world.LoadSceneNow(0);
     });
-    return status != 0 ? status : botStuck ? 1 : 0;
+    const int code = status != 0 ? status : botStuck ? 1 : 0;
+    app.reset();  // the window and the audio device close
+    // Everything the run saved is committed and the store is closed; what is
+    // left is memory (the template cache, the registry) that the process's
+    // end frees faster than their destructors. Sanitizer builds exit the
+    // normal way so that the leak check still runs.
+    events.Close();
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+    return code;
 }

@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -113,8 +114,7 @@ public:
     ReadVisitor(Builder& b, const json& obj, std::string context, GameObject* base, bool sceneRoots)
         : b_(b), context_(std::move(context)), base_(base), sceneRoots_(sceneRoots) {
         frames_.push_back({&obj, false, 0, {}, ""});
-        frames_.back().used.insert("type");
-        frames_.back().used.insert("enabled");
+        frames_.back().used = {"type", "enabled"};
     }
 
     void Finish() { CheckUnknown(frames_.front()); }
@@ -260,7 +260,7 @@ private:
         const json* node;
         bool isArray;
         size_t index;
-        std::set<std::string> used;
+        std::vector<std::string> used;  // field names read; a handful, so a list
         std::string where;
     };
 
@@ -281,13 +281,13 @@ private:
         if (f.isArray) return f.index < f.node->size() ? &(*f.node)[f.index++] : nullptr;
         auto it = f.node->find(n);
         if (it == f.node->end()) return nullptr;
-        f.used.insert(n);
+        f.used.emplace_back(n);
         return &*it;
     }
     void CheckUnknown(const Frame& f) {
         if (f.isArray) return;
         for (auto& [key, val] : f.node->items())
-            if (!f.used.count(key)) b_.Fail((f.where.empty() ? context_ : f.where) + "." + key, "unknown field");
+            if (std::find(f.used.begin(), f.used.end(), key) == f.used.end()) b_.Fail((f.where.empty() ? context_ : f.where) + "." + key, "unknown field");
     }
     void Wrong(const char* n, const std::string& expected, const json& got) {
         b_.Fail(WhereLast(n), "expected " + expected + ", got " + KindName(got));
