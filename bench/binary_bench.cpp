@@ -5,11 +5,14 @@
 //                        first frame, and exit
 //   BM_BinaryTenLevels   --headless --autoplay 10 --seed 1; "x_realtime" is
 //                        the game time played (the last event's time) over
-//                        the run's wall time
+//                        the run's wall time, "x_cpu" over its CPU time
+// "cpu_ms" is the process's CPU time, steadier than the wall time when other
+// work shares the machine.
 //   make bench   (or build-bench/binary_bench)
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -23,6 +26,15 @@ extern char** environ;
 namespace {
 
 using bench::Clock;
+
+// CPU seconds (user and system) of the children waited for so far: steadier
+// than wall time on a machine other work shares.
+double ChildCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
 
 // Runs the game with `args`, its output thrown away; false when it failed.
 bool Run(std::vector<std::string> args) {
@@ -54,19 +66,22 @@ double LastEventTime(const std::string& file) {
 }
 
 void Timed(benchmark::State& state, const std::vector<std::string>& args, bool scratchData) {
-    bench::FrameTimes runs;
+    bench::FrameTimes runs, cpu;
     for (auto _ : state) {
         bench::ScratchDir dir;
         std::vector<std::string> a = args;
         if (scratchData) a.insert(a.end(), {"--data-dir", dir.path.string()});
+        const double cpu0 = ChildCpuSeconds();
         const auto t0 = Clock::now();
         const bool ok = Run(a);
         const double s = bench::Seconds(t0, Clock::now());
+        cpu.Add(ChildCpuSeconds() - cpu0);
         state.SetIterationTime(s);
         runs.Add(s);
         if (!ok) state.SkipWithError("the game failed");
     }
     state.counters["median_ms"] = runs.Median() * 1e3;
+    state.counters["cpu_ms"] = cpu.Median() * 1e3;
 }
 
 void BM_BinaryHelp(benchmark::State& state) { Timed(state, {"--help"}, false); }
@@ -75,20 +90,23 @@ BENCHMARK(BM_BinaryHelp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_BinaryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_BinaryTenLevels(benchmark::State& state) {
-    double simulated = 0, wall = 0;
+    double simulated = 0, wall = 0, cpu = 0;
     for (auto _ : state) {
         bench::ScratchDir dir;
         const std::string events = (dir.path / "events.jsonl").string();
+        const double cpu0 = ChildCpuSeconds();
         const auto t0 = Clock::now();
         const bool ok = Run({"--headless", "--autoplay", "10", "--seed", "1", "--data-dir", (dir.path / "data").string(),
                              "--events", events});
         const double s = bench::Seconds(t0, Clock::now());
+        cpu += ChildCpuSeconds() - cpu0;
         state.SetIterationTime(s);
         wall += s;
         simulated += LastEventTime(events);
         if (!ok) state.SkipWithError("the game failed");
     }
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
+    state.counters["x_cpu"] = cpu > 0 ? simulated / cpu : 0;  // game time over CPU time
 }
 BENCHMARK(BM_BinaryTenLevels)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

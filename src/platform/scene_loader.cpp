@@ -55,6 +55,18 @@ std::string& assetsRoot() {
     return root;
 }
 
+// The assets folder with its links resolved, worked out once per root.
+const fs::path& canonicalRoot(std::error_code& ec) {
+    static std::string of;
+    static fs::path canonical;
+    if (canonical.empty() || of != assetsRoot()) {
+        canonical = fs::weakly_canonical(assetsRoot(), ec);
+        of = ec ? std::string() : assetsRoot();
+        if (ec) canonical.clear();
+    }
+    return canonical;
+}
+
 std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>>& templateCache() {
     static std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>> cache;
     return cache;
@@ -554,8 +566,8 @@ std::string SceneLoader::ResolveAssetPath(std::string_view name, std::string* er
         if (part == "..") return refuse("paths may not leave the assets folder");
     if (!rel.has_extension()) rel += ".json";
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(assetsRoot(), ec);
-    fs::path full = fs::weakly_canonical(root / rel, ec);
+    const fs::path& root = canonicalRoot(ec);
+    fs::path full = ec ? fs::path() : fs::weakly_canonical(root / rel, ec);
     if (ec) return refuse("cannot resolve path");
     // Symbolic links inside assets/ must not lead out of it either.
     auto r = root.string(), f = full.string();
