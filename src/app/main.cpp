@@ -1,14 +1,16 @@
 // showroom-rush: the game's entry point. Chooses the desktop or the headless
 // frontend, registers the components and starts the loader scene.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/autoplay_bot.h"
 #include "app/options.h"
-#include "ads_analytics/quil_console_controller.h"
 #include "app/registration.h"
 #include "platform/application.h"
+#include "platform/console.h"
 #include "platform/event_log.h"
 #include "platform/sdk_config.h"
 #include "platform/services.h"
@@ -33,8 +35,9 @@ int main(int argc, char** argv) {
     Options options;
     if (int code = ParseOptions(argc, argv, &options); code >= 0) return code;
     eng::log::SetVerbose(options.verbose);
-    // Debug shortcuts (such as doubling a gate pair) only in a development run.
-    QuilConsoleController::SetDevelopmentRun(options.app.dev);
+    // The developer console and the debug shortcuts (such as doubling a gate
+    // pair) work only in a development run.
+    eng::Console::SetDevelopmentRun(options.app.dev);
 
     if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
     std::unique_ptr<eng::Backend> backend;
@@ -68,19 +71,34 @@ int main(int argc, char** argv) {
     eng::InstallQuitSignals();
     auto app = std::make_unique<eng::Application>(options.app, std::move(backend));
     bool botStuck = false;
+    bool reexecute = false;
     const int status = app->Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
+        // The console's restart starts the process again on the desktop, as a
+        // phone starts the app again; headless the world reloads the loader
+        // scene by itself.
+        if (!options.app.headless)
+            world.SetRestartHandler([&world, &reexecute] {
+                reexecute = true;
+                world.RequestQuit();
+            });
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
         return world.LoadSceneNow(0);
     });
     const int code = status != 0 ? status : botStuck ? 1 : 0;
     app.reset();  // the window and the audio device close
+    events.Close();
+    if (reexecute) {
+        std::fflush(nullptr);
+        execv("/proc/self/exe", argv);
+        std::perror("restart: cannot start the game again");
+        return 1;
+    }
     // Everything the run saved is committed and the store is closed; what is
     // left is memory (the template cache, the registry) that the process's
     // end frees faster than their destructors. Sanitizer builds exit the
     // normal way so that the leak check still runs.
-    events.Close();
 #if !defined(__SANITIZE_ADDRESS__)
     std::fflush(nullptr);
     std::_Exit(code);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A seeded 3-level run of the autoplay bot, written as one text: the bot's
 # lines, every event of the event log, and the saved state it leaves behind
-# (each key with its type and value, in key order).
+# (each key with its type and value, in key order; values that hold the
+# wall-clock time are shown as <clock>).
 #
 #   tools/golden/bot_run.sh BINARY OUT_FILE
 #
@@ -22,5 +23,6 @@ trap 'rm -rf "$WORK"' EXIT
   cat "$WORK/events.jsonl"
   echo "# saved state"
   sqlite3 -separator ' ' "$WORK/data/player.db" \
-    "SELECT key, kind, quote(value) FROM prefs ORDER BY key"
+    "SELECT key, kind, CASE WHEN key IN ('DateTimeValue') THEN '<clock>' ELSE quote(value) END
+     FROM prefs ORDER BY key"
 } > "$OUT"
