@@ -4,7 +4,8 @@
 //   main      the start screen
 //   running   a running level, mid-road
 //   levelend  the level end: the reveal, the podium and the decision
-//   hall      the showroom hall with every slot filled
+//   hall      the hall after a keep: the slot camera on the car just kept,
+//             every slot filled, confetti and the garage value
 // "fps" is the median frame's rate, "low1_fps" the rate of the 99th
 // percentile frame (the 1% low), "cpu_ms" the CPU time per frame of all
 // threads (steadier on a shared machine). A new scene is one row of kScenes.
@@ -27,7 +28,8 @@
 #include "app/autoplay_bot.h"
 #include "app/registration.h"
 #include "bench_game.h"
-#include "ui/ui_manager.h"
+#include "showroom/showroom_car_data.h"
+#include "showroom/showroom_controller.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/event_log.h"
 #include "platform/render.h"
@@ -59,7 +61,7 @@ Server& TheServer() {
 }
 
 // The game in a desktop window on a scratch data folder with a late-game
-// save, the bot installed.
+// save of `keptCars` cars, the bot installed.
 struct Session {
     bench::ScratchDir dir;
     eng::EventLog events;
@@ -73,11 +75,11 @@ struct Session {
     bool ok = false;
     const char* name;
 
-    Session(const char* sceneName, bool bot, bool ads) : name(sceneName) {
+    Session(const char* sceneName, bool bot, bool ads, int keptCars) : name(sceneName) {
         eng::log::SetVerbose(false);
         std::string error;
         eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir.path.string()), &error));
-        bench::SeedKeptCars(bench::kFullHall);
+        bench::SeedKeptCars(keptCars);
         RegisterAllComponents();
         world = std::make_unique<eng::World>();
         eng::World::SetCurrent(world.get());
@@ -125,26 +127,31 @@ struct Scene {
     const char* name;
     bool bot;  // the bot plays (it starts a run and stops at the decision)
     bool ads;  // full-screen ads are ready (off where one would cover the view)
+    int kept;  // cars in the hall at the start
     void (*prepare)(Session&);
 };
 
 const Scene kScenes[] = {
-    {"main", false, false, [](Session&) {}},
-    {"running", true, true,
+    {"main", false, false, bench::kFullHall, [](Session&) {}},
+    {"running", true, true, bench::kFullHall,
      [](Session& s) {
          s.StepUntil(bench::Running, 600);
          s.StepUntil([] { return bench::Player() && bench::Player()->transform().position().z > 40; }, 600);
      }},
-    {"levelend", true, true,
+    {"levelend", true, true, bench::kFullHall,
      [](Session& s) {
          s.StepUntil(bench::Running, 600);
          s.StepUntil([] { return !bench::Running(); }, 60 * 120);
          for (int i = 0; i < 60; ++i) s.Frame();
      }},
-    {"hall", false, false,
+    // The last slot filled the way a keep fills it: the roster grows by the
+    // revealed car, the hall is placed again and the slot camera shows it.
+    {"hall", false, false, bench::kFullHall - 1,
      [](Session& s) {
-         if (UIManager* ui = GameManager::instance ? GameManager::instance->uiManager.get() : nullptr)
-             ui->ShowroomButtonClicked();
+         if (ShowroomController* showroom = GameManager::instance ? GameManager::instance->showroomController.get() : nullptr) {
+             showroom->newCarCandidate = ShowroomCarData::NewRecord(1, 3);
+             showroom->SaveNewCarToShowroom();
+         }
          for (int i = 0; i < 60; ++i) s.Frame();
      }},
 };
@@ -154,7 +161,7 @@ void RunFrames(benchmark::State& state, const Scene& scene) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    Session s(scene.name, scene.bot, scene.ads);
+    Session s(scene.name, scene.bot, scene.ads, scene.kept);
     if (!s.ok) {
         state.SkipWithError("the desktop backend did not start");
         return;
