@@ -43,10 +43,14 @@ constexpr const char* kCreateSchema =
 constexpr int kBusyTimeoutMs = 200;
 
 // Write-ahead log pages after which its content is copied back into the
-// database file (SQLite's own default), and the size at which the writer
-// does it itself because the copying thread fell that far behind.
+// database file (SQLite's own default), and the growth at which the writer
+// does it itself because the copying thread cannot catch up. That only
+// happens under a stream of writes with no pause: the log starts again from
+// its beginning only once a checkpoint has caught up with the last write.
 constexpr int kCheckpointPages = 1000;
-constexpr int kWriterCheckpointPages = 4 * kCheckpointPages;
+constexpr int kWriterCheckpointPages = 16 * kCheckpointPages;
+// Once the log starts again, its file is cut back to this size.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit = 4194304";
 
 // Copies the write-ahead log back into the database file on a thread of
 // its own, with its own connection. A checkpoint waits for the disk (several
@@ -291,14 +295,26 @@ struct Store::Impl {
         return rc == SQLITE_DONE;
     }
 
+    // Log lengths, in pages, at which the thread is asked for the next
+    // checkpoint and at which the writer makes one itself.
+    int nextRequest = kCheckpointPages;
+    int nextWriterCheckpoint = kWriterCheckpointPages;
+
     // Called by SQLite after each commit with the log's length in pages.
-    // Replaces SQLite's own checkpoint inside the write.
+    // Replaces SQLite's own checkpoint inside the write. The thread is asked
+    // again only as the log grows, so that between its checkpoints it holds
+    // no lock that would keep the log from starting again.
     static int OnCommit(void* self, sqlite3* db, const char* dbName, int pages) {
         Impl& s = *static_cast<Impl*>(self);
-        if (pages >= kWriterCheckpointPages || (!s.checkpointer && pages >= kCheckpointPages)) {
+        if (pages < kCheckpointPages) {
+            s.nextRequest = kCheckpointPages;
+            s.nextWriterCheckpoint = kWriterCheckpointPages;
+        } else if (!s.checkpointer || pages >= s.nextWriterCheckpoint) {
             sqlite3_wal_checkpoint_v2(db, dbName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        } else if (pages >= kCheckpointPages) {
+            s.nextWriterCheckpoint = pages + kWriterCheckpointPages;
+        } else if (pages >= s.nextRequest) {
             s.checkpointer->Request();
+            s.nextRequest = pages + kCheckpointPages / 4;
         }
         return SQLITE_OK;
     }
@@ -369,7 +385,7 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
         return fail();
     }
     const char* sync = durability == Durability::kPowerLoss ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
-    if (!Exec(impl->db, sync, &why)) return fail();
+    if (!Exec(impl->db, sync, &why) || !Exec(impl->db, kLogSizeLimit, &why)) return fail();
     if (version == 0 && !Exec(impl->db, kCreateSchema, &why)) {
         std::string ignored;
         Exec(impl->db, "ROLLBACK", &ignored);
