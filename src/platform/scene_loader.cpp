@@ -373,7 +373,6 @@ std::vector<float> ReadTriple(const json& j, size_t minN, size_t maxN, bool* ok)
 
 GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* fileRoot, bool sceneRoots,
                                  const std::string& file) {
-    std::string where = file + ": ";
     if (!j.is_object()) {
         Fail(file, "an object must be a JSON object, got " + std::string(KindName(j)));
         return nullptr;
