@@ -20,6 +20,7 @@ namespace eng {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
 // A template file is read and parsed on its first instantiation, not when a
 // scene naming it loads: the main scene names every car, level and hall
@@ -399,17 +400,19 @@ GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* f
         }
         GameObject* g = BuildObject(*root, parent, nullptr, false, t.data()->file);
         if (!g) return nullptr;
-        for (auto& [key, val] : j.items()) {
+        for (auto& [keyText, val] : j.items()) {
+            // Compared as a view: a length check first, no strlen of each literal.
+            const std::string_view key = keyText;
             bool ok = true;
-            if (key == "instance") continue;
-            if (key == "name" && val.is_string()) g->SetName(val.get<std::string>());
-            else if (key == "active" && val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>());
-            else if (key == "tag" && val.is_string()) g->SetTag(val.get<std::string>());
-            else if (key == "position") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
-            else if (key == "rotation") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
-            else if (key == "scale") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
-            else Fail(file + ": " + g->Path() + "." + key, "not a valid instance override");
-            if (!ok) Fail(file + ": " + g->Path() + "." + key, "expected a list of 3 numbers");
+            if (key == "instance"sv) continue;
+            if (key == "name"sv && val.is_string()) g->SetName(val.get<std::string>());
+            else if (key == "active"sv && val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>());
+            else if (key == "tag"sv && val.is_string()) g->SetTag(val.get<std::string>());
+            else if (key == "position"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
+            else if (key == "rotation"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
+            else if (key == "scale"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
+            else Fail(file + ": " + g->Path() + "." + keyText, "not a valid instance override");
+            if (!ok) Fail(file + ": " + g->Path() + "." + keyText, "expected a list of 3 numbers");
         }
         return g;
     }
@@ -428,16 +431,18 @@ GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* f
     if (!fileRoot) fileRoot = g;
     const std::string at = file + ": " + g->Path();
 
-    for (auto& [key, val] : j.items()) {
+    for (auto& [keyText, val] : j.items()) {
+        // Compared as a view: a length check first, no strlen of each literal.
+        const std::string_view key = keyText;
         bool ok = true;
-        if (key == "name" || key == "components" || key == "children") continue;
-        if (key == "tag") { if (val.is_string()) g->SetTag(val.get<std::string>()); else Fail(at + ".tag", "expected a string"); }
-        else if (key == "active") { if (val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>()); else Fail(at + ".active", "expected true or false"); }
-        else if (key == "position") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
-        else if (key == "rotation") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
-        else if (key == "scale") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
-        else Fail(at + "." + key, "unknown object key");
-        if (!ok) Fail(at + "." + key, "expected a list of 3 numbers");
+        if (key == "name"sv || key == "components"sv || key == "children"sv) continue;
+        if (key == "tag"sv) { if (val.is_string()) g->SetTag(val.get<std::string>()); else Fail(at + ".tag", "expected a string"); }
+        else if (key == "active"sv) { if (val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>()); else Fail(at + ".active", "expected true or false"); }
+        else if (key == "position"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
+        else if (key == "rotation"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
+        else if (key == "scale"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
+        else Fail(at + "." + keyText, "unknown object key");
+        if (!ok) Fail(at + "." + keyText, "expected a list of 3 numbers");
     }
 
     if (j.contains("components")) {
