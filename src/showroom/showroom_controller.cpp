@@ -48,6 +48,7 @@ bool ShowroomController::PartInRange(CustomizationType type, int index) {
 
 void ShowroomController::Awake() {
     generatedCarList.clear();
+    generatedRecords.clear();
     InitializeShowroom();
     GenerateCars();
 }
@@ -104,45 +105,98 @@ void ShowroomController::GenerateCars() {
         if (ShowRoomItem* item = slot.get()) item->SetIsEmpty(true);
     eng::log::Info("showroomDataList.Count:" + std::to_string(showroomDataList.size()));
     for (size_t k = 0; k < showroomDataList.size(); ++k) {
-        const ShowroomCarData& data = showroomDataList[k];
-        const int index = showroomDataIndices[k];
         ShowRoomItem* slot = GetNextEmptyItem();
         if (!slot) {
             // Every enabled slot is taken: the remaining cars are not shown
             // (and not made, so none is left standing off the slots).
-            eng::log::Info("ShowroomController: no free slot for roster record " + std::to_string(index));
+            eng::log::Info("ShowroomController: no free slot for roster record " +
+                           std::to_string(showroomDataIndices[k]));
             break;
         }
-        eng::GameObject* turntable = slot->carPositionObject.get();
-        // Made where it will stand, so that the marks it records on creation
-        // (the rim camera's) are where the car is shown.
-        const eng::Template& prefab = showroomCarPrefabs[static_cast<size_t>(data.modelID)];
-        eng::GameObject* car =
-            turntable ? world().Instantiate(prefab, turntable->transform().position(), turntable->transform().rotation())
-                      : world().Instantiate(prefab);
-        if (!car) continue;
-        if (ShowroomCarEntity* entity = car->GetComponent<ShowroomCarEntity>()) {
-            entity->indexInList = data.modelID;
-            entity->isPremiumCar = PaintRenderers(entity->paintables, data.colorID);
-            entity->SetupShowroomCar(data, index);
-        } else {
-            eng::log::Error("ShowroomController: car template " + prefab.name() + " has no ShowroomCarEntity");
-        }
-        slot->PlaceCarInitial(car, index);
-        lastFilledShowroomItem = slot;
-        generatedCarList.emplace_back(car);
+        PlaceCar(k, slot);
     }
+}
+
+void ShowroomController::PlaceCar(size_t k, ShowRoomItem* slot) {
+    const ShowroomCarData& data = showroomDataList[k];
+    const int index = showroomDataIndices[k];
+    eng::GameObject* turntable = slot->carPositionObject.get();
+    // Made where it will stand, so that the marks it records on creation
+    // (the rim camera's) are where the car is shown.
+    const eng::Template& prefab = showroomCarPrefabs[static_cast<size_t>(data.modelID)];
+    eng::GameObject* car =
+        turntable ? world().Instantiate(prefab, turntable->transform().position(), turntable->transform().rotation())
+                  : world().Instantiate(prefab);
+    if (!car) return;
+    if (ShowroomCarEntity* entity = car->GetComponent<ShowroomCarEntity>()) {
+        entity->indexInList = data.modelID;
+        entity->isPremiumCar = PaintRenderers(entity->paintables, data.colorID);
+        entity->SetupShowroomCar(data, index);
+    } else {
+        eng::log::Error("ShowroomController: car template " + prefab.name() + " has no ShowroomCarEntity");
+    }
+    slot->PlaceCarInitial(car, index);
+    lastFilledShowroomItem = slot;
+    generatedCarList.emplace_back(car);
+    generatedRecords.push_back(showroomCarData[static_cast<size_t>(index)]);
+}
+
+bool ShowroomController::PlaceNewestCarOnly() {
+    InitializeShowroom();
+    const size_t n = showroomDataList.size();
+    // The newest record is readable, and every earlier one was built from
+    // the same text, in the same order, and still stands.
+    if (n == 0 || showroomDataIndices[n - 1] != static_cast<int>(showroomCarData.size()) - 1) return false;
+    if (generatedCarList.size() != n - 1) return false;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        eng::GameObject* car = generatedCarList[k].get();
+        if (!car || !car->activeSelf() ||
+            generatedRecords[k] != showroomCarData[static_cast<size_t>(showroomDataIndices[k])])
+            return false;
+    }
+    // A rebuild fills the enabled slots in order: car k goes to the k-th
+    // one. Each of the first n-1 must hold car k already, and the n-th must
+    // be free for the newest.
+    size_t k = 0;
+    ShowRoomItem* target = nullptr;
+    for (auto& ref : showroomItems) {
+        ShowRoomItem* slot = ref.get();
+        if (!slot || !slot->isEnabled) {
+            if (slot && !slot->isEmpty()) return false;
+            continue;
+        }
+        if (k + 1 < n) {
+            ShowroomCarEntity* entity = generatedCarList[k].get()->GetComponent<ShowroomCarEntity>();
+            if (slot->isEmpty() || slot->assignedCar.get() != entity || slot->indexInSaveData != showroomDataIndices[k])
+                return false;
+        } else if (k + 1 == n) {
+            if (!slot->isEmpty()) return false;
+            target = slot;
+        } else if (!slot->isEmpty()) {
+            return false;
+        }
+        ++k;
+    }
+    if (!target) return false;  // no free slot: the rebuild decides what is not shown
+    eng::log::Info("showroomDataList.Count:" + std::to_string(n));
+    PlaceCar(n - 1, target);
+    return generatedCarList.size() == n;
 }
 
 void ShowroomController::SortShowroomCars() {
     if (NetServe::isOppoChanel) AD::OpenPlaque("game_in");
     CheckBlockage();
+    RebuildCars();
+}
+
+void ShowroomController::RebuildCars() {
     for (auto& ref : generatedCarList)
         if (eng::GameObject* car = ref.get()) {
             car->SetActive(false);
             world().Destroy(car);
         }
     generatedCarList.clear();
+    generatedRecords.clear();
     InitializeShowroom();
     GenerateCars();
 }
@@ -181,7 +235,11 @@ void ShowroomController::SaveRoster() {
 void ShowroomController::SaveNewCarToShowroom() {
     showroomCarData.push_back(newCarCandidate);
     SaveRoster();
-    SortShowroomCars();
+    // Building the whole hall again is a long frame; when the others stand
+    // where a rebuild would put them, only the new car is built.
+    if (NetServe::isOppoChanel) AD::OpenPlaque("game_in");
+    CheckBlockage();
+    if (!PlaceNewestCarOnly()) RebuildCars();
     CheckBlockage();
     targetShowroomItem = lastFilledShowroomItem;
     ShowRoomItem* slot = targetShowroomItem.get();

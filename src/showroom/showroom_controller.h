@@ -48,6 +48,7 @@ public:
     std::vector<eng::Ref<AreaBlocker>> areaBlockerList;
     std::vector<eng::Ref<UnlockableItem>> sectionOneRewardedShowrooms;  // unlockable podiums, in offer order
     std::vector<eng::Ref<eng::GameObject>> generatedCarList;  // the cars of the latest rebuild
+    std::vector<std::string> generatedRecords;  // the roster record each of them was built from
 
     // The roster in memory: record texts, tombstones dropped at each rebuild.
     std::vector<std::string> showroomCarData;
@@ -125,4 +126,12 @@ private:
     // Why a parsed record cannot be shown, or empty when it can.
     std::string RecordProblem(const ShowroomCarData& data) const;
     void SaveRoster();
+    // Destroys the hall's cars and builds them again from the saved roster.
+    void RebuildCars();
+    // Builds the car of showroomDataList[k] on `slot`.
+    void PlaceCar(size_t k, ShowRoomItem* slot);
+    // After a keep: reads the roster as a rebuild does and, when a rebuild
+    // would leave every car already standing where it stands, builds only
+    // the newest one. False (nothing built) when the hall needs the rebuild.
+    bool PlaceNewestCarOnly();
 };
