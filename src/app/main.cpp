@@ -9,6 +9,8 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "app/registration.h"
+#include "app/view_pictures.h"
+#include "channel/net_time.h"
 #include "platform/application.h"
 #include "platform/console.h"
 #include "platform/event_log.h"
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
     options.app.headless = true;  // built without the desktop frontend
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
+    // Scripted runs (tests, screenshots, the bot) stay on device time, so
+    // that they never reach an outside host.
+    NetTime::autoStart = options.netTime == "on" ||
+                         (options.netTime == "auto" && !options.app.headless && options.app.frames <= 0);
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
     // The event log outlives the application, so events sent from
@@ -84,6 +90,7 @@ int main(int argc, char** argv) {
             });
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
+        if (!options.picturesDir.empty()) InstallViewPictures(world, options.picturesDir);
         return world.LoadSceneNow(0);
     });
     const int code = status != 0 ? status : botStuck ? 1 : 0;
