@@ -36,15 +36,16 @@ double ChildCpuSeconds() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
-// Runs the game with `args`, its output thrown away; false when it failed.
-bool Run(std::vector<std::string> args) {
+// Runs the game with `args`, its output thrown away or written to `out`;
+// false when it failed.
+bool Run(std::vector<std::string> args, const std::string& out = "/dev/null") {
     args.insert(args.begin(), SR_BINARY);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t io;
     posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&io, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, SR_BINARY, &io, nullptr, argv.data(), environ);
@@ -53,6 +54,16 @@ bool Run(std::vector<std::string> args) {
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The bot's level lines ("level N: ...") in its report.
+int LevelLines(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+        if (line.rfind("level ", 0) == 0) ++n;
+    return n;
 }
 
 // The game time of the last line of an event log ("t":seconds).
@@ -94,16 +105,21 @@ void BM_BinaryTenLevels(benchmark::State& state) {
     for (auto _ : state) {
         bench::ScratchDir dir;
         const std::string events = (dir.path / "events.jsonl").string();
+        const std::string report = (dir.path / "bot.txt").string();
         const double cpu0 = ChildCpuSeconds();
         const auto t0 = Clock::now();
-        const bool ok = Run({"--headless", "--autoplay", "10", "--seed", "1", "--data-dir", (dir.path / "data").string(),
-                             "--events", events});
+        // The frame cap (about 28 minutes of game, ten levels take five)
+        // ends a run whose bot is stuck instead of waiting for it forever.
+        const bool ok = Run({"--headless", "--autoplay", "10", "--seed", "1", "--frames", "100000", "--data-dir",
+                             (dir.path / "data").string(), "--events", events},
+                            report);
         const double s = bench::Seconds(t0, Clock::now());
         cpu += ChildCpuSeconds() - cpu0;
         state.SetIterationTime(s);
         wall += s;
         simulated += LastEventTime(events);
         if (!ok) state.SkipWithError("the game failed");
+        else if (LevelLines(report) < 10) state.SkipWithError("the bot did not play its ten levels");
     }
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
     state.counters["x_cpu"] = cpu > 0 ? simulated / cpu : 0;  // game time over CPU time
