@@ -271,8 +271,12 @@ def glove_panel():
         "GloveButtonPurchaseImages": [ref("Panel/Skin%d/Badge" % i) for i in range(len(GLOVES))],
         "selectionPanel": ref("Panel"),
     }
-    # Above the banner ad at the bottom of the screen; the hands stay in view above it.
-    panel = node("Panel", [rect((0.5, 0), (0, 520), (1000, 700)), image(PANEL, "panel")], [
+    # Above the banner ad at the bottom of the screen; the hands stay in view above it. A light
+    # backdrop over the whole screen makes the panel modal: the start screen's buttons behind it
+    # dim and take no touch, and no run starts under it.
+    panel = node("Panel", [rect((0.5, 0), (0, 520), (1000, 700))], [
+        node("Backdrop", [rect((0.5, 0.5), (0, 0), (6000, 6000)), image("#00000059")]),
+        node("Plate", [stretch(), image(PANEL, "panel")]),
         small_label("Title", "选择手套", 56, WHITE, (0, 300), (700, 80)),
         node("CloseButton", [rect((1, 1), (-60, -56), (90, 90)), image("#e03131", "button"),
                              {"type": "Button", "onClick": [op("", "ClosePanel")]}], [label("X", 50, WHITE)]),

@@ -18,12 +18,16 @@
 
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/pref_arrays.h"
 #include "core/pref_store.h"
 #include "platform/desktop/font_cache.h"
+#include "platform/desktop/procedural_images.h"
 #include "platform/desktop/ui_drawing.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "runner/player_controller.h"
+#include "showroom/show_room_item.h"
+#include "showroom/showroom_car_entity.h"
 #include "showroom/showroom_controller.h"
 #include "support/game_fixture.h"
 #include "ui/ui_manager.h"
@@ -95,6 +99,7 @@ protected:
         Rect rect;     // the ink of a text, the face of a button or image
         const eng::Text* text = nullptr;
         bool button = false;
+        bool ring = false;  // an outline, which hides nothing inside it
         eng::Color color;
         float alpha;
     };
@@ -112,7 +117,7 @@ protected:
             const eng::UIElement& e = elements[n];
             if (e.alpha < 0.05f || !Upright(e.screenCorners)) continue;
             const eng::GameObject* obj = e.graphic->gameObject();
-            Item item{obj, n, Bounds(e.screenCorners), nullptr, false, e.graphic->color(), e.alpha};
+            Item item{obj, n, Bounds(e.screenCorners), nullptr, false, false, e.graphic->color(), e.alpha};
             if (const auto* t = dynamic_cast<const eng::Text*>(e.graphic)) {
                 if (t->text().empty()) continue;
                 const float scale = e.canvas ? e.canvas->scaleFactor() : 1.0f;
@@ -136,6 +141,8 @@ protected:
                 item.text = t;
             } else {
                 item.button = obj->GetComponent<eng::Button>() != nullptr;
+                const auto* img = dynamic_cast<const eng::Image*>(e.graphic);
+                item.ring = img && eng::desktop::ShapeForSprite(img->sprite()) == eng::desktop::SpriteShape::Ring;
             }
             items.push_back(item);
         }
@@ -160,14 +167,14 @@ protected:
                 const Item* other = text == &a ? &b : &a;
                 if (sameButton) {
                     // A label may lie on a plate of its button, never across its icon.
-                    if (text && !other->text && !other->button && !ContainsRect(other->rect, text->rect, slack))
+                    if (text && !other->text && !other->button && !other->ring && !ContainsRect(other->rect, text->rect, slack))
                         faults.push_back(Name(*text) + " runs into its button's " + other->obj->Path());
                     continue;
                 }
                 const bool checked = (a.text || a.button) && (b.text || b.button);
                 if (checked) {
                     faults.push_back(Name(a) + " overlaps " + Name(b));
-                } else if (text && other->order > text->order && other->alpha > 0.5f) {
+                } else if (text && other->order > text->order && other->alpha > 0.5f && !other->ring) {
                     faults.push_back(Name(*text) + " is covered by " + other->obj->Path());
                 }
             }
@@ -184,7 +191,7 @@ protected:
             if (!t.text) continue;
             const Item* behind = nullptr;
             for (const Item& o : items)
-                if (o.order < t.order && !o.text && o.alpha > 0.6f && o.rect.Contains(t.rect.center()) &&
+                if (o.order < t.order && !o.text && !o.ring && o.alpha > 0.6f && o.rect.Contains(t.rect.center()) &&
                     !IsAncestor(t.obj, o.obj))
                     behind = &o;
             // Light text has a dark outline, which reads on all but a light plate.
@@ -247,6 +254,7 @@ TEST_F(UiLayout, StartScreenAndItsPanels) {
         {"settings", 3, [this] { Press("UI/SettingsButton"), StepSeconds(0.5f); }},
         {"exit panel", 3, [this] { hub().uiManager->ShowExitPanel(), StepSeconds(0.5f); }},
         {"bonus offer", 3, [this] { hub().levelManager->ShowBonusLevelPanel(), StepSeconds(0.5f); }},
+        {"glove panel", 3, [this] { Press("UI/GloveSkinButton"), StepSeconds(0.5f); }},
         {"bonus level start", 3, [this] {
              hub().levelManager->ShowBonusLevelPanel();
              StepSeconds(0.5f);
@@ -299,6 +307,38 @@ TEST_F(UiLayout, RunAndLevelEnd) {
         Reveal(12000, s.owned, s.full);
         s.then();
         StepSeconds(0.5f);
+        Expect(s.state);
+        Close();
+    }
+}
+
+TEST_F(UiLayout, ShowroomAndItsPanels) {
+    if (!fonts_) GTEST_SKIP() << missingFont_;
+    constexpr const char* kParts = "UI/ShowroomView/CustomizationCanvas/PartsPanel/";
+    const struct {
+        const char* state;
+        std::function<void()> open;
+    } states[] = {
+        {"a car's close-up", [] {}},
+        {"the parts panel", [&] { Press(std::string(kParts) + "SelectionButtonPanel/SelectRimButton"); }},
+    };
+    for (const auto& s : states) {
+        OpenStore();
+        PrefArrays::SetStringArray("CarList", {"3;-999;-1;-1;-1", "5;-999;-1;-1;-1"});
+        PrefStore::SetInt("LoopingLevels", 2);
+        PrefStore::SetFloat("GlobalMoney", 20000);
+        Launch();
+        hub().uiManager->ShowroomButtonClicked();
+        StepSeconds(0.6f);
+        ShowRoomItem* slot = nullptr;
+        for (auto& item : hub().showroomController->showroomItems)
+            if (!slot && item->assignedCar.get()) slot = item.get();
+        ASSERT_NE(slot, nullptr);
+        hub().uiManager->EnableViewCarButton(true, slot);
+        ASSERT_TRUE(Press("UI/ShowroomView/ViewCarButton"));
+        StepSeconds(0.6f);
+        s.open();
+        StepSeconds(0.6f);
         Expect(s.state);
         Close();
     }
