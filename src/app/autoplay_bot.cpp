@@ -277,9 +277,11 @@ constexpr const char* kRewardVideo = "rotary_mfzs";
 }  // namespace
 
 eng::GameObject* AutoplayBot::ObjectAt(const char* path) const {
-    eng::Ref<eng::GameObject>& held = objects_[path];
-    if (eng::GameObject* obj = held.get()) return obj;
     const std::string_view p(path);
+    auto it = objects_.find(p);
+    if (it == objects_.end()) it = objects_.emplace(std::string(p), eng::Ref<eng::GameObject>()).first;
+    eng::Ref<eng::GameObject>& held = it->second;
+    if (eng::GameObject* obj = held.get()) return obj;
     const size_t slash = p.find('/');
     const std::string_view root = p.substr(0, slash);
     for (eng::GameObject* r : world_.roots()) {

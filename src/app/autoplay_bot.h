@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -130,7 +131,13 @@ private:
     Options options_;
     std::vector<Result> results_;
     bool done_ = false;
-    mutable std::unordered_map<std::string_view, eng::Ref<eng::GameObject>> objects_;
+    // Found objects by path. The keys own their text: a path may be built
+    // for one call. Looked up by view, without building a string.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, eng::Ref<eng::GameObject>, PathHash, std::equal_to<>> objects_;
 
     Phase phase_ = Phase::WaitLevel;
     eng::Ref<PlayerController> player_;
