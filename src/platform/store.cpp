@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -21,6 +22,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -43,14 +46,92 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
-// The store moves its write-ahead log into the file itself only once the log
-// holds this many pages (16 MB): the game checkpoints between levels
-// (Checkpoint, Backup), so no write during a level pays for it.
-constexpr int kAutoCheckpointPages = 4000;
-
 // A write blocked by another connection waits this long before it fails:
 // it runs on the game thread, where a long stall is worse than a lost write.
 constexpr int kBusyTimeoutMs = 200;
+
+// Write-ahead log pages after which its content is copied back into the
+// database file (SQLite's own default), and the growth at which the writer
+// does it itself because the copying thread cannot catch up. That only
+// happens under a stream of writes with no pause: the log starts again from
+// its beginning only once a checkpoint has caught up with the last write.
+constexpr int kCheckpointPages = 1000;
+constexpr int kWriterCheckpointPages = 16 * kCheckpointPages;
+// Once the log starts again, its file is cut back to this size.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit = 4194304";
+
+// Copies the write-ahead log back into the database file on a thread of
+// its own, with its own connection. A checkpoint waits for the disk (several
+// milliseconds); left to SQLite it runs inside the write that crosses the
+// threshold, on the game thread. A passive checkpoint never blocks the
+// writer, and the log starts again from its beginning at the first write
+// after a checkpoint caught up with it. The thread starts with the first
+// request.
+class Checkpointer {
+public:
+    explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            if (requested_) return;
+            requested_ = true;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+
+    // Held by the writer while it checkpoints or copies the store at a quiet
+    // moment (Store::Checkpoint, Store::Backup): the thread's checkpoint
+    // waits until the writer is done, so the two never run at once.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock(work_); }
+
+private:
+    void Run() {
+        sqlite3* db = nullptr;
+        // A fresh connection learns that the file uses a write-ahead log
+        // when it first reads it; until then a checkpoint does nothing.
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            log::Warning("store " + path_ + ": no connection for checkpoints (" +
+                         (db ? sqlite3_errmsg(db) : "out of memory") + "); the writer makes them");
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stop_; });
+            if (stop_) break;
+            requested_ = false;
+            lock.unlock();
+            if (db) {
+                std::lock_guard working(work_);
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    const std::string path_;
+    std::mutex work_;  // held for the length of a checkpoint, by either connection
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 using Kind = Store::Kind;
 
@@ -204,6 +285,9 @@ struct Store::Impl {
     // damaged value is never silently thrown away.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unreadable;
     std::string lastError;
+    // Null when SQLite was built without thread support: the writer then
+    // makes the checkpoints. Stopped, its connection closed, before db.
+    std::unique_ptr<Checkpointer> checkpointer;
 
     bool readOnly = false;    // the file cannot be written by this process
     bool memoryOnly = false;  // ... and writes stay in memory
@@ -226,6 +310,7 @@ struct Store::Impl {
     sqlite3_stmt* rollback = nullptr;
 
     ~Impl() {
+        checkpointer.reset();
         sqlite3_finalize(begin);
         sqlite3_finalize(commit);
         sqlite3_finalize(rollback);
@@ -398,6 +483,54 @@ struct Store::Impl {
         return false;
     }
 
+    // Log lengths, in pages, at which the thread is asked for the next
+    // checkpoint and at which the writer makes one itself.
+    int nextRequest = kCheckpointPages;
+    int nextWriterCheckpoint = kWriterCheckpointPages;
+
+    // Called by SQLite after each commit with the log's length in pages.
+    // Replaces SQLite's own checkpoint inside the write. The thread is asked
+    // again only as the log grows, so that between its checkpoints it holds
+    // no lock that would keep the log from starting again.
+    static int OnCommit(void* self, sqlite3* db, const char* dbName, int pages) {
+        Impl& s = *static_cast<Impl*>(self);
+        if (pages < kCheckpointPages) {
+            s.nextRequest = kCheckpointPages;
+            s.nextWriterCheckpoint = kWriterCheckpointPages;
+        } else if (!s.checkpointer || pages >= s.nextWriterCheckpoint) {
+            sqlite3_wal_checkpoint_v2(db, dbName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            s.nextWriterCheckpoint = pages + kWriterCheckpointPages;
+        } else if (pages >= s.nextRequest) {
+            s.checkpointer->Request();
+            s.nextRequest = pages + kCheckpointPages / 4;
+        }
+        return SQLITE_OK;
+    }
+
+    // Keeps the checkpoint thread from running until the lock is dropped.
+    std::unique_lock<std::mutex> HoldCheckpoints() {
+        return checkpointer ? checkpointer->Hold() : std::unique_lock<std::mutex>();
+    }
+
+    // Copies the whole log into the file now, on the writer's connection.
+    bool CheckpointNow() {
+        int logged = 0, copied = 0;
+        if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK) {
+            return false;
+        }
+        // Once the whole log is in the file, the next write starts the log
+        // afresh, which waits for the disk to flush the log's new header. Pay
+        // for that here, at the quiet moment, by rewriting the file's header
+        // (its format number, unchanged), instead of in the first write of the
+        // next level.
+        if (logged > 0 && logged == copied) {
+            std::string why;
+            const std::string sql = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+            Exec(db, sql.c_str(), &why);
+        }
+        return true;
+    }
+
     bool Prepare(const char* sql, sqlite3_stmt** st, std::string* why) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK) return true;
         *why = sqlite3_errmsg(db);
@@ -478,14 +611,18 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
         return fail();
     }
     const char* sync = durability == Durability::kPowerLoss ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
-    if (!Exec(impl->db, sync, &why)) return fail();
-    const std::string autoCheckpoint = "PRAGMA wal_autocheckpoint = " + std::to_string(kAutoCheckpointPages);
-    if (!Exec(impl->db, autoCheckpoint.c_str(), &why)) return fail();
+    if (!Exec(impl->db, sync, &why) || !Exec(impl->db, kLogSizeLimit, &why)) return fail();
     if (version == 0 && !Exec(impl->db, kCreateSchema, &why)) {
         std::string ignored;
         Exec(impl->db, "ROLLBACK", &ignored);
         return fail();
     }
+
+    // Only a file that passed its check and that this process may write gets
+    // the second connection: a damaged or read-only store is never written
+    // to, by either.
+    if (sqlite3_threadsafe() != 0) impl->checkpointer = std::make_unique<Checkpointer>(impl->path);
+    sqlite3_wal_hook(impl->db, &Impl::OnCommit, impl.get());
 
     if (!impl->Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &impl->upsert, &why) ||
         !impl->Prepare("DELETE FROM prefs WHERE key = ?1", &impl->removeOne, &why) ||
@@ -633,19 +770,8 @@ bool Store::EndTransaction() {
 bool Store::Checkpoint() {
     Impl& s = *impl_;
     if (s.depth > 0 || s.memoryOnly || s.readOnly) return false;
-    int logged = 0, copied = 0;
-    if (sqlite3_wal_checkpoint_v2(s.db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK) return false;
-    // Once the whole log is in the file, the next write starts the log
-    // afresh, which waits for the disk to flush the log's new header. Pay
-    // for that here, at the quiet moment, by rewriting the file's header
-    // (its format number, unchanged), instead of in the first write of the
-    // next level.
-    if (logged > 0 && logged == copied) {
-        std::string why;
-        const std::string sql = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
-        Exec(s.db, sql.c_str(), &why);
-    }
-    return true;
+    auto hold = s.HoldCheckpoints();
+    return s.CheckpointNow();
 }
 
 void Store::SetBackupPath(std::string path) { impl_->backupPath = std::move(path); }
@@ -669,7 +795,10 @@ bool Store::Backup(const std::string& path, std::string* error) {
         *error = "the store is not saved to its file";
         return false;
     }
-    Checkpoint();
+    // The copy is taken with the checkpoint thread held back: the log is
+    // first moved into the file, then the file is copied page by page.
+    auto hold = s.HoldCheckpoints();
+    s.CheckpointNow();
     const std::string tmp = path + ".tmp";
     std::error_code ec;
     std::filesystem::remove(tmp, ec);
