@@ -4,6 +4,7 @@
 #include "channel/ad_load_msg.h"
 #include "channel/collector_panel.h"
 #include "channel/glove_unlock_panel.h"
+#include "channel/update_ad_show.h"
 #include "platform/registry.h"
 
 namespace eng {
@@ -14,6 +15,7 @@ void RegisterChannelAdComponents() {
     r.Register<AdLoadMsg>("AdLoadMsg");
     r.Register<CollectorPanel>("CollectorPanel");
     r.Register<GloveUnlockPanel>("GloveUnlockPanel");
+    r.Register<UpdateAdShow>("UpdateAdShow");
 }
 
 }  // namespace eng
