@@ -1,13 +1,15 @@
 // The autoplay bot in the showroom: it walks the character with the joystick
 // (a finger held down and pushed toward where it wants to go) along a path it
 // asks of the hall's navigation mesh, looks at the car it just kept, pays
-// into a spend area every third level, and leaves through the exit.
+// into a spend area every third level, watches a video ring's video on
+// another of every three (autoplay_unlockables.cpp), and leaves through the exit.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/autoplay_unlockables.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "platform/input.h"
@@ -32,6 +34,7 @@ constexpr float kHallPatience = 90.0f;    // a walk that gets nowhere for this l
 constexpr float kPaySeconds = 2.5f;       // stands this long in a spend area
 constexpr float kLookSeconds = 1.2f;      // looks at the close-up before going back
 constexpr int kPayEveryLevels = 3;
+constexpr float kVideoPatience = 8.0f;    // after the fill, the longest it waits for the video's answer
 constexpr float kPushShare = 0.06f;       // finger push, as a share of the screen height
 
 CharMovement* Character() {
@@ -50,7 +53,7 @@ float PaidIntoAreas(eng::World& world) {
 }  // namespace
 
 struct AutoplayBot::Hall {
-    enum class Step { Enter, ToCar, View, Looking, Back, ToSpend, Paying, ToExit, Left };
+    enum class Step { Enter, ToCar, View, Looking, Back, ToSpend, Paying, ToVideo, Watching, ToExit, Left };
     Step step = Step::Enter;
     float waited = 0;      // seconds in this step
     float walked = 0;      // seconds since the walk last got closer
@@ -62,6 +65,9 @@ struct AutoplayBot::Hall {
     eng::Vector2 base;     // where the finger went down
     eng::Ref<MoneyUnlockableCollider> area;
     float paidBefore = 0;  // money in the spend areas when it came in
+    std::string ring;      // the video ring it went to
+    std::string ringBefore;
+    float ringFill = 0;
     std::vector<std::string> did;
 };
 
@@ -207,9 +213,29 @@ void AutoplayBot::PlayHall() {
             if (pick) {
                 h.area = pick;
                 head(pick->transform().position(), Hall::Step::ToSpend);
-            } else {
-                toExit();
+                return;
             }
+            if (level % kPayEveryLevels == 1)
+                if (auto ring = autoplay::NextVideoRing(world_)) {
+                    h.ring = ring->name;
+                    h.ringFill = ring->fillTime;
+                    h.ringBefore = autoplay::VideoRingOutcome(world_, ring->name);
+                    head(ring->position, Hall::Step::ToVideo);
+                    return;
+                }
+            toExit();
+            return;
+        }
+        case Hall::Step::ToVideo:
+            if (walk()) go(Hall::Step::Watching);
+            return;
+        case Hall::Step::Watching: {
+            // The ring fills, then the video plays (game time stands still
+            // while it covers the screen) and answers.
+            const std::string now = autoplay::VideoRingOutcome(world_, h.ring);
+            if (h.waited < h.ringFill + 0.2f || (now == h.ringBefore && h.waited < h.ringFill + kVideoPatience)) return;
+            h.did.push_back("watched a video at " + h.ring + " (" + now + ")");
+            toExit();
             return;
         }
         case Hall::Step::ToSpend:
