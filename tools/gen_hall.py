@@ -244,8 +244,7 @@ def reward_slot(name, item_id, position, yaw, price, paid_by_money):
         assert yaw == 180
         ring = obj(name, (position[0], 0.02, position[2] - 5.2), components=[
             {"type": "SphereCollider", "radius": 1.3}] + video_ring(name, item_id), children=[
-            part("Ring", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
-            fill_disc("Fill"),
+            fill_disc("Fill", M["ring"]),
             video_badge(),
         ])
         return o, ring
@@ -269,9 +268,11 @@ def video_badge(height=2.0):
         ])])
 
 
-def fill_disc(name):
-    """The ring's inner disc, hidden once what the ring offers is unlocked."""
-    return obj(name, (0, 0.02, 0), children=[part("Disc", "cylinder", M["fill"], (0, 0, 0), (1.6, 0.01, 1.6))])
+def fill_disc(name, marker, extra=()):
+    """The ring's look (its marker and inner disc, and `extra`), hidden once
+    what the ring offers is unlocked."""
+    return obj(name, children=[part("Marker", "cylinder", marker, (0, 0, 0), (2.6, 0.01, 2.6)),
+                               part("Disc", "cylinder", M["fill"], (0, 0.02, 0), (1.6, 0.01, 1.6))] + list(extra))
 
 
 def screen_button(name, label):
@@ -318,8 +319,7 @@ def furniture(name, position, yaw, ring_offset, kind):
              "fillTime": RING_FILL_TIME, "interactionCollider": ref(RINGS_DJ + "/" + name), "silhouetteObject": ref(name + "/Silhouette"),
              "unlockedObject": ref(name + "/Unlocked"), "unlockButton": ref("HallButtons/" + name + "Button"),
              "confettiParticle": ref(name + "/Confetti"), "unlockWithFill": True}], children=[
-            part("Marker", "cylinder", M["offer"], (0, 0, 0), (2.6, 0.01, 2.6)),
-            fill_disc("Fill"),
+            fill_disc("Fill", M["offer"]),
             video_badge(),
         ])
 
@@ -380,15 +380,13 @@ def special_slot(name, area, position, yaw, model):
              "rims": [ref(car_path + "/Body/Rims/Stock")] + [ref(car_path + "/Body/Rims/Rim%d" % i) for i in range(6)],
              "unlockAreaName": area, "fillObject": ref(RINGS_ITEM + "/" + name + "/Fill"),
              "customizationAreaHolder": ref(name + "/GearIcon"),
-             "fillTime": RING_FILL_TIME, "rewardWatchTimeText": ref(RINGS_ITEM + "/" + name + "/Count"),
+             "fillTime": RING_FILL_TIME, "rewardWatchTimeText": ref(RINGS_ITEM + "/" + name + "/Fill/Count"),
              "frontLightRenderer": ref(first("car_headlamp")), "backLightRenderer": ref(first("car_taillamp")),
              "otherGlassRenderer": ref(glass[0]), "doorGlassRenderer": ref(glass[-1]),
              "otherRenderers": [ref(p) for p in trim], "paintableRenderers": [ref(p) for p in paint],
              "silhouetteMaterial": "hall_car_silhouette"}], children=[
-            part("Marker", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
-            fill_disc("Fill"),
-            obj("Count", (0, 1.4, 0), components=[
-                {"type": "Text", "text": "0/2", "fontSize": 120, "color": "#f8f9fa", "raycastTarget": False}]),
+            fill_disc("Fill", M["ring"], [obj("Count", (0, 1.4, 0), components=[
+                {"type": "Text", "text": "0/2", "fontSize": 120, "color": "#f8f9fa", "raycastTarget": False}])]),
             video_badge(2.4),
         ])
     return o, ring

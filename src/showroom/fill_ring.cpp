@@ -40,4 +40,8 @@ void ShowVideoBadge(eng::GameObject& ring) {
     if (eng::Transform* icon = ring.transform().Find(kVideoIconPath)) icon->gameObject()->SetActive(NetServe::isVideoIconShow);
 }
 
+void HideVideoBadge(eng::GameObject& ring) {
+    if (eng::Transform* icon = ring.transform().Find(kVideoIconPath)) icon->gameObject()->SetActive(false);
+}
+
 }  // namespace fill_ring

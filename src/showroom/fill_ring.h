@@ -29,5 +29,7 @@ void SetFill(eng::Image* fillImage, float amount);
 // Shows the ring's video badge exactly when the channel's video-icon
 // switch is on; a ring without a badge is left alone.
 void ShowVideoBadge(eng::GameObject& ring);
+// Hides the badge: what the ring offers is unlocked.
+void HideVideoBadge(eng::GameObject& ring);
 
 }  // namespace fill_ring

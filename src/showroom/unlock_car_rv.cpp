@@ -96,6 +96,7 @@ void UnlockCarRV::UnlockCar() {
     for (auto& r : paintableRenderers) Give(r, paintableRendererDefaultColor);
     SetActive(customizationAreaHolder, true);
     SetActive(fillObject, false);
+    fill_ring::HideVideoBadge(*gameObject());
     if (ShowRoomItem* slot = targetShowroomItem.get()) {
         if (eng::ParticleSystem* confetti = slot->blastConfettiParticle.get()) confetti->Play();
         slot->SetIsEmpty(false);
@@ -120,6 +121,7 @@ void UnlockCarRV::SetSilhouette() {
     rewardCalled = false;
     SetActive(customizationAreaHolder, false);
     SetActive(fillObject, true);
+    fill_ring::ShowVideoBadge(*gameObject());
     fill_ring::SetFill(fillImage.get(), 0);
     PaintSilhouette();
     if (ShowRoomItem* slot = targetShowroomItem.get()) slot->SetIsEmpty(true);

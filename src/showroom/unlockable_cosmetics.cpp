@@ -25,6 +25,7 @@ void UnlockableCosmetics::Awake() {
 void UnlockableCosmetics::MoveRingOutOfReach() {
     if (eng::SphereCollider* c = interactionCollider.get()) c->center = kOutOfReach;
     if (eng::GameObject* f = fillObject.get()) f->SetActive(false);
+    fill_ring::HideVideoBadge(*gameObject());
 }
 
 void UnlockableCosmetics::UnlockImmidiate() {
