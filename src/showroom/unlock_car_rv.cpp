@@ -136,7 +136,11 @@ void UnlockCarRV::OnTriggerEnter(eng::Collider* other) {
 }
 
 void UnlockCarRV::OnTriggerExit(eng::Collider* other) {
-    if (fill_ring::IsPlayer(other)) fill_ring::Exit(timerStarted, filltimeSpent, fillImage.get());
+    if (!fill_ring::IsPlayer(other)) return;
+    fill_ring::Exit(timerStarted, filltimeSpent, fillImage.get());
+    // A video that failed or was skipped never answered success: the next
+    // visit may ask again.
+    rewardCalled = false;
 }
 
 void UnlockCarRV::VisitFields(eng::FieldVisitor& v) {
