@@ -215,7 +215,7 @@ void AutoplayBot::PlayHall() {
                 head(pick->transform().position(), Hall::Step::ToSpend);
                 return;
             }
-            if (level % kPayEveryLevels == 1)
+            if (level % kPayEveryLevels == 2)
                 if (auto ring = autoplay::NextVideoRing(world_)) {
                     h.ring = ring->name;
                     h.ringFill = ring->fillTime;
