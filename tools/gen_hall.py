@@ -108,7 +108,8 @@ M = {
     "piston": material("podium_piston_metal", hexc("#adb5bd"), gloss=0.9),
     "disc": material("turntable", hexc("#dee2e6"), gloss=0.8),
     "stripe": material("turntable_stripe", hexc("#fab005"), gloss=0.5),
-    "gear": material("gear_icon", hexc("#4dabf7"), shader="unlit"),
+    "gear": material("gear_icon", hexc("#339af0"), gloss=0.6),
+    "gear_hub": material("gear_icon_hub", hexc("#f8f9fa"), gloss=0.4),
     "silhouette": material("podium_silhouette", hexc("#495057", 0.45), shader="transparent"),
     "ring": material("unlock_ring", hexc("#40c057", 0.6), shader="transparent"),
     "barrier": material("barrier_hazard_stripe", hexc("#ffd43b"), gloss=0.3),
@@ -158,6 +159,20 @@ def look_rotation(frm, to):
     return (-math.degrees(math.atan2(dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz)), 0.0)
 
 
+def gear_icon():
+    """The marker over a podium that holds a car: a toothed wheel with a
+    white hub, standing upright over the car."""
+    teeth = []
+    for k in range(8):
+        a = math.radians(45 * k)
+        teeth.append(part("Tooth%d" % k, "box", M["gear"], (0.3 * math.sin(a), 0, 0.3 * math.cos(a)),
+                          (0.13, 0.07, 0.14), rotation=(0, 45 * k, 0)))
+    return obj("GearIcon", (0, 3.4, 0), (90, 0, 0), active=False, children=[
+        part("Wheel", "cylinder", M["gear"], (0, 0, 0), (0.56, 0.07, 0.56)),
+        part("Hub", "cylinder", M["gear_hub"], (0, 0, 0), (0.22, 0.09, 0.22)),
+    ] + teeth)
+
+
 def slot(name, position, yaw, unlock_level, gated_by=None):
     """One podium slot. `gated_by` is the path of the UnlockableItem that
     gates it (the slot's own object for the reward podiums)."""
@@ -190,7 +205,7 @@ def slot(name, position, yaw, unlock_level, gated_by=None):
     children = [
         podium,
         obj("CameraTarget", camera, look_rotation(camera, (0, 0.9, 0))),
-        part("GearIcon", "cylinder", M["gear"], (0, 3.4, 0), (0.5, 0.05, 0.5), rotation=(90, 0, 0), active=False),
+        gear_icon(),
         obj("Confetti", (0, 2.2, 0), (-90, 0, 0), components=[confetti()]),
     ]
     components = [

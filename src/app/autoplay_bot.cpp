@@ -218,6 +218,7 @@ void AutoplayBot::OnRender() {
                 return;
             }
             if (HandleBonusOffer()) return;
+            if (HandleHallVisit()) return;
             waited_ += dt;
             if (waited_ < kSettleSeconds) return;
             StartLevel(*player);
@@ -310,7 +311,7 @@ void AutoplayBot::PlayLevelEnd() {
     if (HallWalking()) {
         // Sent into the hall without a press (the forced walk-around).
         if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
-        StartHall();
+        StartHall(false);
         return;
     }
     if (Pressable(kRace)) want = kRace;
@@ -370,7 +371,7 @@ void AutoplayBot::PlayLevelEnd() {
             break;
         case Then::Walk:
             if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
-            StartHall();
+            StartHall(false);
             break;
     }
 }
@@ -633,6 +634,8 @@ void AutoplayBot::Finish(PlayerController& player) {
     if (plan_)
         for (const auto& v : plan_->obstacleVolumes)
             if (v && !v->enabled()) ++r.obstaclesHit;
+    for (size_t i = 0; i < hallBeforeRun_.size(); ++i) r.hall += (i ? ", " : "") + hallBeforeRun_[i];
+    hallBeforeRun_.clear();
     results_.push_back(r);
     waited_ = 0;
     onWheel_ = -1;

@@ -29,6 +29,10 @@
 // walk-around button (or is sent in by the forced walk-around), walks to the
 // podium of the new car, opens its close-up view and goes back, every third
 // level stands in a spend area it can pay into, and leaves through the exit.
+// Every fourth level it also goes in from the start screen before the run:
+// it presses the showroom button, walks to one of its kept cars in turn,
+// opens its close-up view (autoplay_close_up.cpp), goes back and leaves
+// through the exit, which returns it to the level that waited.
 // It steers with the joystick only (a finger held down and pushed), along a
 // path it asks of the hall's navigation mesh. The level's line then ends with
 // what it did in the hall. Every press is a touch on the button's centre, so it only
@@ -50,6 +54,7 @@ public:
         int levels = 0;           // levels to play, then quit; 0 plays on without quitting
         bool advance = true;      // play the level end and go on to the next level
         bool acceptBonus = true;  // press the bonus level's button when it is offered
+        int hallEvery = 4;        // walk in from the start screen every N levels (0: never)
         std::FILE* out = stdout;  // one line per level; null prints nothing
         bool* stuck = nullptr;    // set when a level end offered nothing to press
     };
@@ -110,8 +115,16 @@ private:
     // ---- the showroom walk (autoplay_hall.cpp) ----
     // The character walks (the walk-around was taken, or forced).
     bool HallWalking() const;
-    void StartHall();
+    // Walks to `slot`'s podium (none: straight to the exit); from the start
+    // screen, or after a keep.
+    void StartHall(bool fromStart);
     void PlayHall();
+    // Before a run: goes into the hall by the start screen's showroom button
+    // when a visit is due; true while it is doing so.
+    bool HandleHallVisit();
+    // The close-up view of a car on its podium (autoplay_close_up.cpp): it
+    // looks at the car, then presses the way back; true once it pressed it.
+    bool PlayCloseUp(float seconds);
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
@@ -132,6 +145,10 @@ private:
         void operator()(Hall* h) const;  // in autoplay_hall.cpp, where Hall is known
     };
     std::unique_ptr<Hall, HallDeleter> hall_;
+    std::vector<std::string> hallBeforeRun_;  // what a start-screen visit did, for the next level's line
+    size_t hallVisitedAt_ = 0;                // levels played when it last went in from the start screen
+    int hallVisits_ = 0;
+    float hallWait_ = 0;  // seconds it has waited for the showroom button
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
     bool spinTried_ = false;        // the spin's video was asked for

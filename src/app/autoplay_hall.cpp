@@ -1,8 +1,9 @@
 // The autoplay bot in the showroom: it walks the character with the joystick
 // (a finger held down and pushed toward where it wants to go) along a path it
-// asks of the hall's navigation mesh, looks at the car it just kept, pays
-// into a spend area every third level, watches a video ring's video on
-// another of every three (autoplay_unlockables.cpp), and leaves through the exit.
+// asks of the hall's navigation mesh, looks at the car it just kept (or, in
+// from the start screen, at one of its cars in turn), pays into a spend area
+// every third level, watches a video ring's video on another of every three
+// (autoplay_unlockables.cpp), and leaves through the exit.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -25,14 +26,14 @@
 namespace {
 
 constexpr const char* kViewCar = "UI/ShowroomView/ViewCarButton";
-constexpr const char* kCloseView = "UI/ShowroomView/CustomizationCanvas/CloseCustomizationButton";
+constexpr const char* kShowroomButton = "UI/ShowroomButton";
 constexpr float kPodiumStandOff = 4.0f;   // from a podium's centre toward the aisle
 constexpr float kCornerReached = 0.6f;    // a path corner this close is passed
 constexpr float kGoalReached = 0.35f;
 constexpr float kReplanSeconds = 1.0f;
 constexpr float kHallPatience = 90.0f;    // a walk that gets nowhere for this long is given up
 constexpr float kPaySeconds = 2.5f;       // stands this long in a spend area
-constexpr float kLookSeconds = 1.2f;      // looks at the close-up before going back
+constexpr float kButtonPatience = 3.0f;   // waits this long for the start screen's showroom button
 constexpr int kPayEveryLevels = 3;
 constexpr float kVideoPatience = 8.0f;    // after the fill, the longest it waits for the video's answer
 constexpr float kPushShare = 0.06f;       // finger push, as a share of the screen height
@@ -63,6 +64,8 @@ struct AutoplayBot::Hall {
     std::vector<eng::Vector3> corners;
     size_t corner = 0;
     eng::Vector2 base;     // where the finger went down
+    bool fromStart = false;          // in by the start screen's showroom button
+    eng::Ref<ShowRoomItem> slot;     // the podium it walks to
     eng::Ref<MoneyUnlockableCollider> area;
     float paidBefore = 0;  // money in the spend areas when it came in
     std::string ring;      // the video ring it went to
@@ -78,9 +81,45 @@ bool AutoplayBot::HallWalking() const {
     return c && c->movementEnabled;
 }
 
-void AutoplayBot::StartHall() {
+void AutoplayBot::StartHall(bool fromStart) {
     hall_.reset(new Hall);
+    hall_->fromStart = fromStart;
+    if (!fromStart) {
+        GameManager* hub = GameManager::instance.get();
+        if (ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr)
+            hall_->slot = showroom->targetShowroomItem;
+    }
     phase_ = Phase::Hall;
+}
+
+bool AutoplayBot::HandleHallVisit() {
+    const size_t played = results_.size();
+    if (options_.hallEvery <= 0 || played == 0 || played % static_cast<size_t>(options_.hallEvery) != 0 ||
+        hallVisitedAt_ == played)
+        return false;
+    GameManager* hub = GameManager::instance.get();
+    ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr;
+    std::vector<ShowRoomItem*> kept;
+    if (showroom)
+        for (const auto& s : showroom->showroomItems)
+            if (s && !s->isEmpty()) kept.push_back(s.get());
+    eng::Vector2 at;
+    if (kept.empty() || !Pressable(kShowroomButton, &at)) {
+        // The button shows a moment after the level; it waits for it a while.
+        hallWait_ += world_.time().deltaTime;
+        if (!kept.empty() && hallWait_ < kButtonPatience) return true;
+        hallVisitedAt_ = played;
+        hallWait_ = 0;
+        return false;
+    }
+    hallVisitedAt_ = played;
+    hallWait_ = 0;
+    Down(at);
+    pressing_ = true;
+    StartHall(true);
+    hall_->slot = kept[static_cast<size_t>(hallVisits_++) % kept.size()];
+    hall_->did.push_back("in from the start screen");
+    return true;
 }
 
 void AutoplayBot::PlayHall() {
@@ -89,7 +128,6 @@ void AutoplayBot::PlayHall() {
     h.waited += dt;
     CharMovement* character = Character();
     GameManager* hub = GameManager::instance.get();
-    ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr;
     eng::NavMeshAgent* agent = character ? character->navMeshAgent.get() : nullptr;
     eng::NavMeshSurface* surface = agent ? agent->surface() : nullptr;
     auto go = [&](Hall::Step next) {
@@ -98,8 +136,18 @@ void AutoplayBot::PlayHall() {
     };
     auto finish = [&] {
         if (fingerDown_) Up();
+        if (h.fromStart) {
+            // Back at the level that waited: its run is next.
+            hallBeforeRun_ = std::move(h.did);
+            hall_.reset();
+            phase_ = Phase::Settle;
+            waited_ = 0;
+            return;
+        }
         Result& r = results_.back();
-        for (size_t i = 0; i < h.did.size(); ++i) r.hall += (i ? ", " : "") + h.did[i];
+        std::string walk;
+        for (size_t i = 0; i < h.did.size(); ++i) walk += (i ? ", " : "") + h.did[i];
+        r.hall = r.hall.empty() ? walk : r.hall + "; after the keep, " + walk;
         hall_.reset();
         LeaveLevel();
     };
@@ -161,10 +209,10 @@ void AutoplayBot::PlayHall() {
     }
     switch (h.step) {
         case Hall::Step::Enter: {
-            // The hall fades in; then to the podium of the car just kept.
+            // The hall fades in; then to the podium of the car it came to see.
             if (!character || !character->movementEnabled || h.waited < 0.5f) return;
             h.paidBefore = PaidIntoAreas(world_);
-            ShowRoomItem* slot = showroom ? showroom->targetShowroomItem.get() : nullptr;
+            ShowRoomItem* slot = h.slot.get();
             if (!slot || slot->isEmpty()) {
                 toExit();
                 return;
@@ -191,14 +239,9 @@ void AutoplayBot::PlayHall() {
             }
             return;
         }
-        case Hall::Step::Looking: {
-            eng::Vector2 at;
-            if (h.waited < kLookSeconds || !Pressable(kCloseView, &at)) return;
-            Down(at);
-            pressing_ = true;
-            go(Hall::Step::Back);
+        case Hall::Step::Looking:
+            if (PlayCloseUp(h.waited)) go(Hall::Step::Back);
             return;
-        }
         case Hall::Step::Back: {
             if (!character->movementEnabled || h.waited < 0.5f) return;
             // Every third level it pays into the first area that still needs

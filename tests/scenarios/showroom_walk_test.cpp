@@ -24,6 +24,7 @@
 #include "showroom/showroom_controller.h"
 #include "runner/player_controller.h"
 #include "support/game_fixture.h"
+#include "ui/view_camera.h"
 
 namespace {
 
@@ -34,19 +35,9 @@ protected:
         for (eng::Camera* c : eng::Camera::allCameras()) names.push_back(c->gameObject()->name());
         return names;
     }
-    // The camera the view shown needs: the walk's in the hall, the
-    // close-up's on a showroom car, the avatar's on a running level.
-    void ExpectOneCameraPerView() {
-        const auto names = Cameras();
-        ASSERT_LE(names.size(), 1u) << names.front() << " and " << names.back();
-        CharMovement& c = character();
-        if (c.movementEnabled) {
-            ASSERT_EQ(names, std::vector<std::string>{"CharacterCamera"});
-        } else if (PlayerController* p = hub().playerControllerReference.get(); p && p->gameStarted && !p->gameEnded) {
-            ASSERT_EQ(names.size(), 1u);
-            ASSERT_NE(names.front(), "ShowroomCamera") << "a running level shows its road";
-        }
-    }
+    // The camera the view shown needs: the walk's in the hall, a road
+    // camera on a running level, and never two at once.
+    void ExpectOneCameraPerView() { ASSERT_EQ(ViewCameraFault(), ""); }
     // Plays levels with the bot, checking the cameras on every frame.
     void PlayLevels(int levels, bool advance = true) {
         bot_ = &InstallAutoplayBot(*world, {.levels = levels, .advance = advance, .out = nullptr, .stuck = &stuck_});
@@ -152,6 +143,12 @@ TEST_F(ShowroomWalk, EveryViewHasItsOwnCameraAcrossKeepsSalesAndABonusLevel) {
     bool bonus = false;
     for (const auto& r : bot_->results()) bonus |= r.bonus;
     EXPECT_TRUE(bonus);
+    // After four levels it went in by the start screen's button before the run.
+    EXPECT_EQ(bot_->results()[4].hall.rfind("in from the start screen, walked to Slot01, looked at it, left by the exit; "
+                                            "after the keep, walked to Slot05", 0),
+              0u)
+        << bot_->results()[4].hall;
+    EXPECT_EQ(AnalyticsCount("ShowroomButtonClicked:level_5"), 1u);
 
     // A keep and straight on to the next level: the road, not the kept car's close-up.
     Close();
@@ -162,10 +159,12 @@ TEST_F(ShowroomWalk, EveryViewHasItsOwnCameraAcrossKeepsSalesAndABonusLevel) {
     ASSERT_TRUE(StepUntil([&] { return Pressable("UI/LevelEnd/WalkAroundCanvas/NextLevelButton"); }, 10));
     EXPECT_EQ(Cameras(), std::vector<std::string>{"ShowroomCamera"}) << "the kept car on its podium";
     ASSERT_TRUE(Press("UI/LevelEnd/WalkAroundCanvas/NextLevelButton"));
-    StepSeconds(1);
-    const auto names = Cameras();
-    ASSERT_EQ(names.size(), 1u);
-    EXPECT_NE(names.front(), "ShowroomCamera");
+    for (int i = 0; i < 60; ++i) {
+        Step();
+        ExpectOneCameraPerView();
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_NE(Cameras(), std::vector<std::string>{"ShowroomCamera"});
 
     // Sales at the level end: every model in every paint is owned already.
     Close();

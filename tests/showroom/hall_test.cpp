@@ -28,6 +28,8 @@ using Records = std::vector<std::string>;
 
 class HallTest : public test::GameTest {
 protected:
+    // Keeps are saved here without the level end that hands the camera over.
+    HallTest() { checkViewCameras = false; }
     // Seeds the saved roster and level counter, then starts the game.
     void LaunchWith(const Records& records, int looping) {
         OpenStore();
