@@ -55,6 +55,9 @@ public:
         bool advance = true;      // play the level end and go on to the next level
         bool acceptBonus = true;  // press the bonus level's button when it is offered
         int hallEvery = 4;        // walk in from the start screen every N levels (0: never)
+        bool shop = true;         // buy upgrades on the start screen when money covers them
+        bool keep = true;         // keep cars when keeping is offered (false: sell every car)
+        int partsEvery = 3;       // with shop: visit a kept car's close-up view every N levels (0: never)
         std::FILE* out = stdout;  // one line per level; null prints nothing
         bool* stuck = nullptr;    // set when a level end offered nothing to press
     };
@@ -77,6 +80,9 @@ public:
         float moneyAfter = 0;
         float netWorthAfter = 0;
         std::string hall;  // what it did in the showroom, if it walked there
+        // Done on the start screen before this level: "bought value lvl 2",
+        // "bought rim 3", "put on spoiler 8", "put on glove 2", ...
+        std::vector<std::string> bought;
     };
 
     AutoplayBot(eng::World& world, Options options);
@@ -110,6 +116,16 @@ private:
     void Steer(PlayerController& player);
     void Finish(PlayerController& player);
     bool HandleBonusOffer();
+    // The start screen's shop (autoplay_shop.cpp): the glove offer, then the
+    // upgrades it can pay for; true while it is pressing something.
+    bool HandleShop();
+    bool PressAt(const char* path);
+    // A kept car's close-up view: a kind of part, then a part it owns or can
+    // pay for, back and out (autoplay_shop.cpp); true while under way.
+    bool VisitCarView();
+    // The glove panel: opened by its button, an owned skin it is not wearing
+    // tapped, closed (autoplay_shop.cpp); true while under way.
+    bool ChangeGlove();
     void PlayLevelEnd();
     void LeaveLevel();
     // ---- the showroom walk (autoplay_hall.cpp) ----
@@ -125,6 +141,12 @@ private:
     // The close-up view of a car on its podium (autoplay_close_up.cpp): it
     // looks at the car, then presses the way back; true once it pressed it.
     bool PlayCloseUp(float seconds);
+    // The collector's offer on entering the hall (autoplay_collector.cpp):
+    // true while it is open; `seen` counts the seconds it has been read.
+    bool PlayCollectorOffer(float* seen);
+    // The glove offer over the start screen (autoplay_glove.cpp): it
+    // declines it once its decline shows; true while it is open.
+    bool PlayGloveOffer();
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
@@ -149,6 +171,8 @@ private:
     size_t hallVisitedAt_ = 0;                // levels played when it last went in from the start screen
     int hallVisits_ = 0;
     float hallWait_ = 0;  // seconds it has waited for the showroom button
+    bool collectorDeclined_ = false;  // it declined a collector's offer in this walk
+    float gloveSeen_ = 0;             // seconds the glove offer has been read
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
     bool spinTried_ = false;        // the spin's video was asked for
@@ -164,6 +188,17 @@ private:
     float lastDx_ = 0;
     float lastLateral_ = 0;
     bool pressing_ = false;  // a button press is under way: the finger lifts next frame
+    std::vector<std::string> bought_;  // upgrades bought for the coming level
+    bool gloveOfferTried_ = false;     // the glove offer's video was asked for
+    int visitStep_ = 0;                // where a car-view visit is (0: none)
+    float visitWait_ = 0;              // seconds at that step
+    int visitedAtLevel_ = -1;          // the looping counter of the last visit
+    int visits_ = 0;
+    eng::Ref<eng::Object> visitSlot_;  // the slot visited
+    int gloveStep_ = 0;                // where a glove change is (0: none)
+    float gloveWait_ = 0;              // seconds at that step
+    int glovedAtLevel_ = -1;           // the looping counter of the last glove change
+    int gloveTarget_ = -1;             // the skin it is putting on
 };
 
 // Adds the bot to a world; it plays from the next frame on.

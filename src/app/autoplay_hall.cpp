@@ -71,6 +71,7 @@ struct AutoplayBot::Hall {
     std::string ring;      // the video ring it went to
     std::string ringBefore;
     float ringFill = 0;
+    float offerSeen = 0;   // seconds the collector's offer has been read
     std::vector<std::string> did;
 };
 
@@ -103,6 +104,7 @@ bool AutoplayBot::HandleHallVisit() {
     if (showroom)
         for (const auto& s : showroom->showroomItems)
             if (s && !s->isEmpty()) kept.push_back(s.get());
+    if (PlayGloveOffer()) return true;
     eng::Vector2 at;
     if (kept.empty() || !Pressable(kShowroomButton, &at)) {
         // The button shows a moment after the level; it waits for it a while.
@@ -200,6 +202,15 @@ void AutoplayBot::PlayHall() {
         head(exit ? exit->transform().position() : character->transform().position(), Hall::Step::ToExit);
     };
 
+    if (PlayCollectorOffer(&h.offerSeen)) {
+        h.waited = 0;
+        h.walked = 0;
+        return;
+    }
+    if (collectorDeclined_) {
+        collectorDeclined_ = false;
+        h.did.push_back("declined the collector");
+    }
     if (h.waited > kHallPatience || (h.step != Hall::Step::Enter && h.walked > kHallPatience / 3)) {
         eng::log::Error("autoplay: the showroom walk got nowhere; stopping");
         if (options_.stuck) *options_.stuck = true;

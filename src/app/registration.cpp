@@ -6,6 +6,7 @@
 #include "core/haptic_manager.h"
 #include "core/main_scene_loader.h"
 #include "core/sound_manager.h"
+#include "customization/customization_registration.h"
 #include "level_end/reveal_registration.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -34,6 +35,7 @@ void RegisterAllComponents() {
     eng::RegisterRevealComponents();
     eng::RegisterRunnerCameraComponents();
     eng::RegisterShowroomComponents();
+    eng::RegisterCustomizationComponents();
     eng::RegisterChannelStartupComponents();
     eng::RegisterChannelAdComponents();
     eng::RegisterUiEffectComponents();

@@ -20,7 +20,9 @@ constexpr const char* kCloseUpCanvases[] = {"UI/ShowroomView/CustomizationCanvas
 
 std::string ViewCameraFault() {
     std::vector<std::string> names;
-    for (eng::Camera* c : eng::Camera::allCameras()) names.push_back(c->gameObject()->name());
+    // A camera that draws into a picture (a panel's car preview) is not a view.
+    for (eng::Camera* c : eng::Camera::allCameras())
+        if (!c->targetTexture().valid()) names.push_back(c->gameObject()->name());
     if (names.size() > 1) {
         std::string all;
         for (const std::string& n : names) all += (all.empty() ? "" : " and ") + n;

@@ -149,6 +149,10 @@ TEST_F(ShowroomWalk, EveryViewHasItsOwnCameraAcrossKeepsSalesAndABonusLevel) {
               0u)
         << bot_->results()[4].hall;
     EXPECT_EQ(AnalyticsCount("ShowroomButtonClicked:level_5"), 1u);
+    // The collector's offer, which takes every touch, was read and declined.
+    bool declined = false;
+    for (const auto& r : bot_->results()) declined |= r.hall.find("declined the collector") != std::string::npos;
+    EXPECT_TRUE(declined);
 
     // A keep and straight on to the next level: the road, not the kept car's close-up.
     Close();
