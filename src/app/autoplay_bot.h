@@ -141,6 +141,10 @@ private:
     // The close-up view of a car on its podium (autoplay_close_up.cpp): it
     // looks at the car, then presses the way back; true once it pressed it.
     bool PlayCloseUp(float seconds);
+    // The parts tutorial of a first close-up view (autoplay_tutorial.cpp):
+    // presses the control its arrow points at; true while it runs, and
+    // `*closed` once it pressed the view's close.
+    bool PlayShowroomTutorial(bool* closed);
     // The collector's offer on entering the hall (autoplay_collector.cpp):
     // true while it is open; `seen` counts the seconds it has been read.
     bool PlayCollectorOffer(float* seen);

@@ -1,6 +1,7 @@
 // The autoplay bot and the hall's video rings: on its second level it walks
 // into the first ring still to be unlocked and the simulated SDK's watched
-// video unlocks it; a failed video unlocks nothing and the bot walks on.
+// video unlocks it; a failed video unlocks nothing and the bot walks on. Its
+// first close-up view took it through the parts tutorial.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,6 +43,7 @@ TEST_F(BotUnlockables, TheBotWatchesARingsVideoOnItsSecondLevel) {
                   std::string::npos)
             << bot_->results()[1].hall;
         EXPECT_EQ(PrefStore::GetInt("Cosmetics_FurnitureSofa"), c.saved);
+        EXPECT_EQ(PrefStore::GetInt("ShowroomTutorialCompleted"), 1) << "its first close-up went through the tutorial";
         Close();
     }
 }
