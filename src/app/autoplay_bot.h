@@ -145,6 +145,7 @@ private:
     // presses the control its arrow points at; true while it runs, and
     // `*closed` once it pressed the view's close.
     bool PlayShowroomTutorial(bool* closed);
+    float tutorialArrowSeen_ = 0;  // seconds the current tutorial arrow has shown
     // The collector's offer on entering the hall (autoplay_collector.cpp):
     // true while it is open; `seen` counts the seconds it has been read.
     bool PlayCollectorOffer(float* seen);

@@ -8,6 +8,10 @@
 #include "platform/world.h"
 #include "showroom/showroom_tutorial_controller.h"
 
+namespace {
+constexpr float kReadArrowSeconds = 0.5f;  // a player's glance at an arrow before pressing
+}  // namespace
+
 bool AutoplayBot::PlayShowroomTutorial(bool* closed) {
     ShowroomTutorialController* t = world_.FindObjectOfType<ShowroomTutorialController>();
     if (!t) return false;
@@ -19,8 +23,10 @@ bool AutoplayBot::PlayShowroomTutorial(bool* closed) {
     };
     for (const auto& [arrow, button] : steps) {
         if (!*arrow || !(*arrow)->activeInHierarchy()) continue;
+        tutorialArrowSeen_ += world_.time().unscaledDeltaTime;
         eng::Vector2 at;
-        if (*button && Pressable((*button)->gameObject()->Path().c_str(), &at)) {
+        if (tutorialArrowSeen_ >= kReadArrowSeconds && *button && Pressable((*button)->gameObject()->Path().c_str(), &at)) {
+            tutorialArrowSeen_ = 0;
             Down(at);
             pressing_ = true;
             if (button == &t->closeButton) *closed = true;
