@@ -47,6 +47,7 @@
 #include "platform/world.h"
 
 class PlayerController;
+class ShowRoomItem;
 
 class AutoplayBot final : public eng::Service {
 public:
@@ -146,6 +147,12 @@ private:
     // `*closed` once it pressed the view's close.
     bool PlayShowroomTutorial(bool* closed);
     float tutorialArrowSeen_ = 0;  // seconds the current tutorial arrow has shown
+    // Into the hall by the start screen's showroom button, to walk to
+    // `slot`'s podium and look at its car; false when the button cannot be pressed.
+    bool EnterHallFromStart(ShowRoomItem* slot);
+    // A part put on the car in its close-up view (autoplay_shop.cpp); true
+    // once it closed the view again.
+    bool PlayParts();
     // The collector's offer on entering the hall (autoplay_collector.cpp):
     // true while it is open; `seen` counts the seconds it has been read.
     bool PlayCollectorOffer(float* seen);
@@ -195,11 +202,11 @@ private:
     bool pressing_ = false;  // a button press is under way: the finger lifts next frame
     std::vector<std::string> bought_;  // upgrades bought for the coming level
     bool gloveOfferTried_ = false;     // the glove offer's video was asked for
+    bool partsDue_ = false;            // the next close-up view plays the parts
     int visitStep_ = 0;                // where a car-view visit is (0: none)
     float visitWait_ = 0;              // seconds at that step
     int visitedAtLevel_ = -1;          // the looping counter of the last visit
     int visits_ = 0;
-    eng::Ref<eng::Object> visitSlot_;  // the slot visited
     int gloveStep_ = 0;                // where a glove change is (0: none)
     float gloveWait_ = 0;              // seconds at that step
     int glovedAtLevel_ = -1;           // the looping counter of the last glove change

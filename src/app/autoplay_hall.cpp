@@ -114,12 +114,18 @@ bool AutoplayBot::HandleHallVisit() {
         hallWait_ = 0;
         return false;
     }
-    hallVisitedAt_ = played;
     hallWait_ = 0;
+    return EnterHallFromStart(kept[static_cast<size_t>(hallVisits_++) % kept.size()]);
+}
+
+bool AutoplayBot::EnterHallFromStart(ShowRoomItem* slot) {
+    eng::Vector2 at;
+    if (!Pressable(kShowroomButton, &at)) return false;
+    hallVisitedAt_ = results_.size();  // one visit before a run
     Down(at);
     pressing_ = true;
     StartHall(true);
-    hall_->slot = kept[static_cast<size_t>(hallVisits_++) % kept.size()];
+    hall_->slot = slot;
     hall_->did.push_back("in from the start screen");
     return true;
 }
