@@ -19,8 +19,12 @@
 #include "platform/log.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "platform/nav.h"
 #include "runner/player_controller.h"
+#include "showroom/char_movement.h"
+#include "showroom/show_room_item.h"
 #include "showroom/showroom_controller.h"
+#include "showroom/unlock_car_rv.h"
 #include "showroom/unlockable_item.h"
 #include "support/game_fixture.h"
 #include "ui/ui_manager.h"
@@ -33,6 +37,9 @@ constexpr const char* kKeepAnyway = "UI/LevelEnd/KeepAnywayCanvas/KeepAnywayButt
 constexpr const char* kSpin = "UI/LevelEnd/SpinWheelUI/SpinRewardButton";
 constexpr const char* kNoThanks = "UI/LevelEnd/SpinWheelUI/SpinNoThanksButton";
 constexpr const char* kSaleNext = "UI/LevelEnd/SellScreenNextLevelButton";
+constexpr const char* kViewCar = "UI/ShowroomView/ViewCarButton";
+constexpr const char* kSellInView = "UI/ShowroomView/CustomizationCanvas/SellShowroomCarButton";
+constexpr const char* kSpecialCar = "Showroom/VideoRings/Cars/SpecialSlot1";
 
 // What the file holds right now, as a killed game would leave it: every
 // committed row, read through a connection of its own.
@@ -78,11 +85,38 @@ protected:
     ShowroomController& showroom() { return *hub().showroomController; }
     std::filesystem::path file() const { return eng::StorePathIn(dir.string()); }
 
-    void Start() {
+    void Start(const std::function<void()>& saved = {}, const eng::SdkConfig& config = {}) {
         OpenStore();
         PrefStore::SetInt("LoopingLevels", 1);
         PrefStore::SetInt("CurrentLevel", 1);
-        Launch();
+        if (saved) saved();
+        Launch(config);
+    }
+
+    // The first special car, unlocked by its two videos and customised; the
+    // close-up's parts tutorial is over, so its sell button can be pressed.
+    static void SaveUnlockedSpecialCar() {
+        PrefStore::SetInt("special_car_1_TotalRewardWatch", UnlockCarRV::kVideosToUnlock);
+        PrefStore::SetString("special_car_1_parts", "1;2;0;-1;-1");
+        PrefStore::SetInt("ShowroomTutorialCompleted", 1);
+    }
+
+    // Into the hall from the start screen, onto the special car's podium and
+    // into its close-up view, where it can be sold.
+    void OpenSpecialCarCloseUp() {
+        CharMovement& character = *hub().showroomCharReference;
+        ASSERT_TRUE(Press("UI/ShowroomButton"));
+        ASSERT_TRUE(StepUntil([&] { return character.movementEnabled; }, 2));
+        StepSeconds(0.5f);
+        eng::GameObject* car = world->Find(kSpecialCar);
+        ASSERT_NE(car, nullptr);
+        ShowRoomItem* slot = car->GetComponent<UnlockCarRV>()->targetShowroomItem.get();
+        ASSERT_NE(slot, nullptr);
+        ASSERT_FALSE(slot->isEmpty()) << "the special car stands unlocked";
+        character.navMeshAgent->Warp(slot->transform().position() + slot->transform().forward() * 4.0f);
+        ASSERT_TRUE(StepUntil([&] { return Pressable(kViewCar); }, 2));
+        ASSERT_TRUE(Press(kViewCar));
+        ASSERT_TRUE(StepUntil([&] { return Pressable(kSellInView); }, 2));
     }
 
     // Ends the run at `worth`; the revealed car is new to the roster.
@@ -110,7 +144,14 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         std::function<bool()> press;  // false: not offered in this hall
         std::vector<std::string> keys;      // among them, what the decision changes
         std::function<void()> prepare = {};  // sets the scene up before the press
+        bool levelEnd = true;                  // the press follows a level's end (else the start screen)
+        std::function<void()> saved = {};      // saved before the game starts
+        eng::SdkConfig config = {};
     };
+    // Back on foot after the sale, the player stands in the car's unlock
+    // ring, whose video would be the next decision: it fails here.
+    eng::SdkConfig noCarVideo;
+    noCarVideo.channel.results[UnlockCarRV::kVideoKey] = eng::AdResult::Failed;
     const Case cases[] = {
         {"keep", false, [this] { return Press(kKeep); }, {"NetWorth", "CarList"}},
         {"keep anyway by video", true,
@@ -142,12 +183,18 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
              Press(kNoThanks);
              StepSeconds(2.1f);
          }},
+        // Sold from its close-up view in the hall: the money, and the car
+        // locked again with its parts reset.
+        {"sell a special car in its close-up view", false, [this] { return Press(kSellInView); },
+         {"GlobalMoney", "special_car_1_TotalRewardWatch", "special_car_1_parts"},
+         [this] { OpenSpecialCarCloseUp(); }, false, &Saves::SaveUnlockedSpecialCar, noCarVideo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decision);
-        Start();
-        Reveal(12000, c.full);
+        Start(c.saved, c.config);
+        if (c.levelEnd) Reveal(12000, c.full);
         if (c.prepare) c.prepare();
+        if (HasFatalFailure()) return;
         const Rows start = OnDisk(file());
         const std::string before = Whole(start);
         if (!c.press()) {
@@ -182,9 +229,10 @@ TEST_F(Saves, EveryDecisionIsSavedWholeAtEveryFrameAfterItsPress) {
         // way leaves the decision whole too: as it stood at that frame.
         for (int quitAt : {0, 1, 2, 3, 5, 10, 30, 67, 120, 200}) {
             SCOPED_TRACE("quit " + std::to_string(quitAt) + " frames after the press");
-            Start();
-            Reveal(12000, c.full);
+            Start(c.saved, c.config);
+            if (c.levelEnd) Reveal(12000, c.full);
             if (c.prepare) c.prepare();
+            if (HasFatalFailure()) return;
             ASSERT_TRUE(c.press());
             Step(quitAt);
             Close();
