@@ -813,6 +813,16 @@ bool Store::Backup(const std::string& path, std::string* error) {
         rc = sqlite3_errcode(dst);
     }
     if (rc != SQLITE_OK) *error = "cannot copy the store to " + tmp + ": " + (dst ? sqlite3_errmsg(dst) : "out of memory");
+    // The copy is the last good one only if it checks out: pages damaged
+    // since the store opened would otherwise replace a sound copy with theirs.
+    if (rc == SQLITE_OK) {
+        std::string result, why;
+        if (!QueryOne(dst, "PRAGMA quick_check(1)", &result, nullptr, &why)) result = why;
+        if (result != "ok") {
+            *error = "the store's pages do not check out (" + result + "); the last good copy is kept";
+            rc = SQLITE_CORRUPT;
+        }
+    }
     sqlite3_close(dst);
     if (rc != SQLITE_OK) {
         std::filesystem::remove(tmp, ec);

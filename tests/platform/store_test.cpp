@@ -802,6 +802,50 @@ TEST(StoreRecovery, BackupHoldsTheCommittedStateAndSkipsOpenTransactions) {
     EXPECT_FALSE(fs::exists(copy.string() + ".tmp"));
 }
 
+// Copies taken while the checkpoint thread copies a burst of writes into the
+// file: each one is sound and holds what was committed when it was taken.
+TEST(StoreRecovery, BackupsBetweenTheCheckpointThreadsCopiesAreSound) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    const fs::path copy = dir.path() / "copy.db";
+    auto s = MustOpen(path);
+    const std::string filler(3000, 'x');
+    for (int i = 1; i <= 900; ++i) {
+        ASSERT_TRUE(s->SetString("k" + std::to_string(i % 300), filler));
+        ASSERT_TRUE(s->SetInt("last", i));
+        if (i % 150 != 0) continue;
+        std::string error;
+        ASSERT_TRUE(s->Backup(copy.string(), &error)) << error;
+        EXPECT_EQ(RawQuery(copy, "PRAGMA integrity_check"), "ok") << "after write " << i;
+        EXPECT_EQ(MustOpen(copy)->GetInt("last"), i);
+    }
+}
+
+// Pages damaged on disk after the store opened: the copy does not check out,
+// so it never replaces the last good one.
+TEST(StoreRecovery, ADamagedStoreNeverReplacesTheLastGoodCopy) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    const fs::path copy = dir.path() / "copy.db";
+    auto s = MustOpen(path);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(s->SetString("k" + std::to_string(i), std::string(200, 'v')));
+    std::string error;
+    ASSERT_TRUE(s->Backup(copy.string(), &error)) << error;  // also moves the log into the file
+    {
+        // The table's first page gets a page type that no page has ...
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        f.put('\x00');
+    }
+    // ... and another connection's write makes the store read the file again.
+    RawQuery(path, "PRAGMA user_version = 1");
+    EXPECT_FALSE(s->Backup(copy.string(), &error));
+    EXPECT_NE(error.find("do not check out"), std::string::npos) << error;
+    EXPECT_EQ(RawQuery(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(MustOpen(copy)->Count(), 50u);
+    EXPECT_FALSE(fs::exists(copy.string() + ".tmp"));
+}
+
 // ---- one game per data folder ---------------------------------------------------------------
 
 TEST(StoreLock, ASecondHolderIsRefusedUntilTheFirstDiesEvenByKill) {
