@@ -18,12 +18,6 @@ DragRaceController* DragRace() { return FromHub(&GameManager::dragRaceController
 void UIManager::OnRaceButtonClicked() {
     eng::Haptics::Light();
     SetObjectActive(raceCanvas, false);
-    DragRaceController* race = DragRace();
-    if (!race || !race->RaceAvailable()) {
-        // No race to drive yet: the podium goes straight to the decision.
-        ShowNonRaceUI();
-        return;
-    }
     eng::Ref<UIManager> self(this);
     BlackIn([self] {
         if (UIManager* ui = self.get()) ui->ChangeViewToDragRace();
@@ -38,6 +32,8 @@ void UIManager::ChangeViewToDragRace() {
     if (car) {
         enabledCarDefaultPosition = car->transform().position();
         enabledCarDefaultRotation = car->transform().localEulerAngles();
+        eng::Transform* parent = car->transform().parent();
+        enabledCarDefaultParent = parent ? parent->gameObject() : nullptr;
     }
     if (Level* level = CurrentLevel()) level->DisableSellAndKeepCamera();
     if (DragRaceController* race = DragRace()) {
@@ -50,6 +46,9 @@ void UIManager::ChangeViewToDragRace() {
 
 void UIManager::RestoreEnabledCarPose() {
     if (Car* car = EnabledCar()) {
+        // Back under the level it came from, so that its saved local angles
+        // mean what they meant on the podium.
+        if (eng::GameObject* parent = enabledCarDefaultParent.get()) car->transform().SetParent(&parent->transform(), true);
         car->transform().SetPosition(enabledCarDefaultPosition);
         car->transform().SetLocalEulerAngles(enabledCarDefaultRotation);
     }
