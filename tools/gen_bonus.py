@@ -40,10 +40,10 @@ PERFECT_FROM, PERFECT_TO = 25, 55
 SWEEP = 80
 
 # ---- the chest room's tuning ------------------------------------------------------------------
-# The room's scale is the next level's average worth; a money chest holds 5, 10 or 20 % of it and
-# the money prize (once the five gifts are gone) a whole level's worth.
-MONEY_AMOUNTS = [0.05, 0.1, 0.2]
-MONEY_PRICE = 1.0
+# The room's scale is a hundredth of the next level's average worth: a money chest holds 5, 10 or
+# 20 % of that worth, and the money prize (once the five gifts are gone) a whole level's worth.
+MONEY_AMOUNTS = [5, 10, 20]
+MONEY_PRICE = 100
 GIFT_SPRITES = ["gift_spoiler_%d" % k for k in range(5)]
 
 MATERIALS = {}
