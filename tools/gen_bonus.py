@@ -206,8 +206,9 @@ def lanes():
 
 
 def camera_rig():
-    """The race camera rests under CameraHome, behind and above the player's lane, looking down
-    the strip past both cars; during the race it rides with the player's carrier."""
+    """The race camera rests under CameraHome, behind both lanes and above them, looking down on
+    the cars so that they stand above the dial; during the race it rides with the player's
+    carrier."""
     confetti = obj("WinConfetti", (0, 1.5, 7), (0, 0, 0), None, [{
         "type": "ParticleSystem", "loop": False, "duration": 1.0, "playOnAwake": False,
         "startColor": "#ffd43b", "startLifetime": 1.6, "startSpeed": 6.0, "startSize": 0.25,
@@ -215,7 +216,7 @@ def camera_rig():
     cam = obj("RaceCamera", (0, 0, 0), (0, 0, 0), None, [
         {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 900, "depth": 3},
     ], [confetti], tag="MainCamera", active=False)
-    return obj("CameraHome", (LANE_X + 2.2, 3.0, -8.5), (12, -12, 0), None, None, [cam])
+    return obj("CameraHome", (0.3 * LANE_X, 4.5, -16.0), (18, 0, 0), None, None, [cam])
 
 
 # ---- the race screen -----------------------------------------------------------------------------
@@ -230,9 +231,9 @@ def arc(name, colour, degrees, start_cw, size):
 
 
 def dial():
-    size = 600
+    size = 560
     mid = math.radians((PERFECT_FROM + PERFECT_TO) / 2)
-    return node("Dial", [rect((0.5, 0.5), (0, -330), (size, size))], [
+    return node("Dial", [rect((0.5, 0.5), (0, -290), (size, size))], [
         node("Face", [rect((0.5, 0.5), (0, 0), (size, size)), image("#141b2d", "dial_disc", raycast=False)]),
         arc("SweepArc", "#5c6b8a", 2 * SWEEP, -SWEEP, size - 20),
         arc("LateArc", "#e03131", SWEEP - PERFECT_TO, PERFECT_TO, size - 20),
@@ -279,16 +280,17 @@ def race_end():
 
 
 def race_ui():
-    hint = node("DragTutorial", [rect((0.5, 0.5), (0, -560), (900, 120))], [
-        label("指针进入绿色区域时换挡!", 52, WHITE, "Hint", (0, 0), (900, 90)),
-        node("Hand", [rect((0.5, 0.5), (120, -220), (140, 140)), image(WHITE, "hand_pointer", raycast=False)]),
+    hint = node("DragTutorial", [rect((0.5, 0.5), (0, -520), (900, 120))], [
+        label("指针进入绿色区域时换挡!", 52, WHITE, "Hint", (0, 40), (900, 90)),
+        node("Hand", [rect((0.5, 0.5), (150, -160), (140, 140)), image(WHITE, "hand_pointer", raycast=False)]),
     ], active=False)
     rpm = node("RpmCanvas", [stretch()], [
         dial(),
         node("FlyingText", [rect((0.5, 0.5), (0, 120), (700, 140)), text("", 96, WHITE)], active=False),
-        button("GearUpButton", "换挡", (0, -780), (640, 200), GREEN, font=84),
+        # Above the channel's banner, which covers the bottom 150 units.
+        button("GearUpButton", "换挡", (0, -695), (640, 190), GREEN, font=84),
     ], active=False)
-    countdown = node("CountDownText", [rect((0.5, 0.5), (0, 300), (900, 360)), text("3", 280, GOLD)], active=False)
+    countdown = node("CountDownText", [rect((0.5, 0.5), (0, 480), (900, 360)), text("3", 280, GOLD)], active=False)
     return {"name": "RaceUI", "components": [
         {"type": "Canvas", "sortOrder": -1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], "children": [progress_bar(), countdown, rpm, hint, race_end()]}

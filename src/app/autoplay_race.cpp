@@ -41,7 +41,7 @@ bool AutoplayBot::PlayRace(Result& r) {
     if (!bonus_) bonus_ = std::make_unique<BonusPlay>();
     BonusPlay& b = *bonus_;
     if (pressing_) return true;
-    b.sincePress += world_.time().unscaledDeltaTime;
+    if (Active(race->raceEndCanvas)) b.sincePress += world_.time().unscaledDeltaTime;
     const int shifts = DragCar::kGears - 1;
 
     if (Active(race->rpmCanvas)) {
@@ -49,6 +49,7 @@ bool AutoplayBot::PlayRace(Result& r) {
         if (!car || !car->moving) return true;  // the countdown
         if (r.race.empty()) b.shifts = b.perfect = 0, b.doubleTried = b.doubled = false, b.gearShown.clear();
         r.race = "racing";
+        b.sincePress = 0;  // the result screen is read from the moment it shows
         const std::string gear = car->gearText ? car->gearText->text() : "";
         if (gear != b.gearShown) {
             // A new gear: how the last shift went, and where to shift next.

@@ -159,6 +159,9 @@ void DragRaceController::PlacePlayerToPosition(eng::GameObject* playerCar) {
     PutCarrierAt(playerCarParent.get(), playerStartPosition.get());
     selectedPlayerCar = playerCar ? playerCar->GetComponent<Car>() : nullptr;
     if (Car* car = selectedPlayerCar.get()) {
+        // The podium's flashing stops for good: with `blinking` cleared, a
+        // repetition left running would flash the lamps all race long.
+        car->CancelInvoke("EnableBlinkLights");
         car->blinking = false;
         car->DisableBlinkLights();
     }
