@@ -103,7 +103,7 @@ TEST_F(LevelEnd, ThreeKeysOpenTheChestRoom) {
         bool roomOpens;
         int keysAfter;
     };
-    const Case cases[] = {{2, false, 2}, {3, true, 0}, {4, true, 0}};
+    const Case cases[] = {{2, false, 2}, {3, true, 0}, {5, true, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.keys) + " keys");
         Start(c.keys, Remote({{"I_CAR_VALUE_MULTIPLIER", 2LL}}));
