@@ -1,7 +1,7 @@
 // Frames per second of the desktop renderer, under Xvfb with Mesa's
 // software OpenGL at the default 540 x 960 window: the main scene as it
 // ships, and a busy showcase of a runner level (road, gates, cars, coins,
-// particles, a full HUD).
+// particles, a full HUD), and the drag strip with a race under way.
 //   make bench   (or build-bench/render_bench)
 // SR_RENDER_BENCH_SHOTS=DIR also writes the last frame of each scene to DIR.
 #include <benchmark/benchmark.h>
@@ -19,7 +19,12 @@
 #include <string>
 
 #include "app/registration.h"
+#include "bonus/drag_race_controller.h"
+#include "core/game_manager.h"
+#include "level_end/car.h"
+#include "level_end/level_end_controller.h"
 #include "platform/desktop/desktop_backend.h"
+#include "platform/camera.h"
 #include "platform/event_log.h"
 #include "platform/render.h"
 #include "platform/scene_loader.h"
@@ -27,6 +32,7 @@
 #include "platform/services.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "runner/player_controller.h"
 #include "support/xvfb.h"
 
 namespace {
@@ -231,7 +237,26 @@ struct Session {
     }
 };
 
-void RunFrames(benchmark::State& state, bool showcase) {
+// The main scene's drag strip: two of the level's cars on the lanes, the
+// countdown, and the race under way (the player's car stays in first gear).
+bool StartRace(Session& s) {
+    GameManager* hub = GameManager::instance.get();
+    DragRaceController* race = hub ? hub->dragRaceController.get() : nullptr;
+    PlayerController* player = hub ? hub->playerControllerReference.get() : nullptr;
+    LevelEndController* end = player ? player->levelEndController.get() : nullptr;
+    if (!race || !end || end->carList.size() < 7) return false;
+    end->enabledDragCar = end->carList[5];
+    race->InitializeDragScene();
+    race->PlaceEnemyToPosition();
+    race->PlacePlayerToPosition(end->carList[6]->gameObject());
+    // As after the race button: only the race camera draws.
+    for (eng::Camera* camera : eng::Camera::allCameras())
+        if (camera->gameObject() != race->dragCameraReference.get()) camera->SetEnabled(false);
+    for (int i = 0; i < 60 * 5; ++i) s.Frame();
+    return race->isRacing;
+}
+
+void RunFrames(benchmark::State& state, bool showcase, bool strip = false) {
     if (!TheServer().ok()) {
         state.SkipWithError("Xvfb is not installed");
         return;
@@ -240,6 +265,13 @@ void RunFrames(benchmark::State& state, bool showcase) {
     if (!s.ok) {
         state.SkipWithError("the desktop backend did not start");
         return;
+    }
+    if (strip) {
+        s.name = "drag_strip";
+        if (!StartRace(s)) {
+            state.SkipWithError("the race did not start");
+            return;
+        }
     }
     // The process's CPU time over all its threads (the rasteriser's too):
     // the work a frame takes, which a busy machine does not inflate as it
@@ -263,6 +295,8 @@ void BM_RenderMainScene(benchmark::State& state) { RunFrames(state, false); }
 void BM_RenderShowcaseLevel(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_RenderMainScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderShowcaseLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RenderDragStrip(benchmark::State& state) { RunFrames(state, false, true); }
+BENCHMARK(BM_RenderDragStrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -89,12 +89,11 @@ def strip():
     length = ROAD_TO - ROAD_FROM
     mid = (ROAD_FROM + ROAD_TO) / 2
     m = {
-        "ground": material("ground", "#b88a5e", texture="sand_grain"),
+        "ground": material("ground", "#c8955f"),
         "road": material("asphalt", "#ffffff", texture="road_asphalt", tiling=(1, length / 12)),
         "line": material("lane_line", "#f8f9fa", gloss=0.2),
         "kerb": material("kerb", "#ffffff", texture="hazard_stripe", tiling=(1, length / 4)),
         "pole": material("pole", "#ced4da", texture="metal_brushed", gloss=0.7),
-        "lamp": material("pole_lamp", "#fff3bf", emission="#fff3bf"),
         "gantry": material("gantry", "#343a40", gloss=0.4),
         "red": material("light_red", "#ff3b30", emission="#ff3b30"),
         "yellow": material("light_yellow", "#ffd43b", emission="#ffd43b"),
@@ -103,7 +102,6 @@ def strip():
         "checker": material("finish_checker", "#ffffff", texture="finish_checker", tiling=(6, 1)),
         "board": material("board", "#1c7ed6", gloss=0.3),
         "stand": material("stand", "#868e96"),
-        "crowd": material("crowd", "#e8590c", texture="dot_polka", tiling=(40, 2)),
     }
     kids = [
         part("Ground", "box", m["ground"], (0, -0.08, mid), (160, 0.1, length + 200)),
@@ -113,19 +111,16 @@ def strip():
         part("KerbRight", "box", m["kerb"], (ROAD_WIDTH / 2 + 0.4, 0.04, mid), (0.8, 0.12, length)),
         part("StartLine", "box", m["line"], (0, 0.006, 2.9), (ROAD_WIDTH, 0.02, 0.5)),
         part("FinishLine", "box", m["checker"], (0, 0.007, FINISH_Z), (ROAD_WIDTH, 0.02, 2.0)),
-        # Grandstands along the first and last stretch: the speed shows against them.
-        part("StandLeft", "box", m["crowd"], (-16, 2.5, 120), (6, 5, 260)),
-        part("StandRight", "box", m["crowd"], (16, 2.5, FINISH_Z - 60), (6, 5, 260)),
     ]
-    # Light poles every 40 units on both sides.
+    # Poles every 60 units on both sides: each one that flies past shows the speed. (Every mesh
+    # costs on a software rasteriser; the strip keeps 60 frames a second at 540 x 960 on two cores.)
     z = ROAD_FROM + 20
     k = 0
     while z < ROAD_TO:
         for side in (-1, 1):
             kids.append(part("Pole%02d%s" % (k, "L" if side < 0 else "R"), "box", m["pole"],
-                             (side * (ROAD_WIDTH / 2 + 2.2), 2.5, z), (0.25, 5.0, 0.25),
-                             children=[part("Lamp", "box", m["lamp"], (-side * 1.6, 0.5, 0), (4.0, 0.04, 2.0))]))
-        z += 40
+                             (side * (ROAD_WIDTH / 2 + 2.2), 2.5, z), (0.3, 5.0, 0.3)))
+        z += 60
         k += 1
     # Distance boards.
     for d in (250, 500, 750):
@@ -231,24 +226,25 @@ def arc(name, colour, degrees, start_cw, size):
 
 
 def dial():
-    size = 560
+    # Every layer of the dial is a full quad for a software rasteriser: it keeps to four large
+    # ones (face, the two coloured zones, the inner disc).
+    size = 480
     mid = math.radians((PERFECT_FROM + PERFECT_TO) / 2)
-    return node("Dial", [rect((0.5, 0.5), (0, -290), (size, size))], [
-        node("Face", [rect((0.5, 0.5), (0, 0), (size, size)), image("#141b2d", "dial_disc", raycast=False)]),
-        arc("SweepArc", "#5c6b8a", 2 * SWEEP, -SWEEP, size - 20),
+    return node("Dial", [rect((0.5, 0.5), (0, -300), (size, size))], [
+        node("Face", [rect((0.5, 0.5), (0, 0), (size, size)), image("#3b4763", "dial_disc", raycast=False)]),
         arc("LateArc", "#e03131", SWEEP - PERFECT_TO, PERFECT_TO, size - 20),
         # The perfect window, where the shift table puts it.
         arc("PerfectArc", "#2fb344", PERFECT_TO - PERFECT_FROM, PERFECT_FROM, size - 20),
-        node("Inner", [rect((0.5, 0.5), (0, 0), (size - 130, size - 130)), image("#141b2d", "dial_disc", raycast=False)]),
-        node("PerfectLabel", [rect((0.5, 0.5), (200 * math.sin(mid), 200 * math.cos(mid)), (160, 60)),
+        node("Inner", [rect((0.5, 0.5), (0, 0), (size - 110, size - 110)), image("#141b2d", "dial_disc", raycast=False)]),
+        node("PerfectLabel", [rect((0.5, 0.5), (150 * math.sin(mid), 150 * math.cos(mid)), (140, 56)),
                               text("完美", 40, "#51cf66")]),
-        node("RpmCursor", [rect((0.5, 0.5), (0, 0), (16, 270), pivot=(0.5, 0)), image("#ffffff", "needle", raycast=False)],
+        node("RpmCursor", [rect((0.5, 0.5), (0, 0), (14, 225), pivot=(0.5, 0)), image("#ffffff", "needle", raycast=False)],
              rotation=[0, 0, SWEEP]),
         node("Hub", [rect((0.5, 0.5), (0, 0), (70, 70)), image("#ffd54a", "hub_disc", raycast=False)]),
-        node("GearText", [rect((0.5, 0.5), (0, -105), (200, 130)), text("1", 110, WHITE)]),
-        label("档", 36, "#c5d0e6", "GearLabel", (90, -120), (80, 50)),
-        node("SpeedText", [rect((0.5, 0.5), (0, -200), (300, 80)), text("0", 64, GOLD)]),
-        label("km/h", 30, "#c5d0e6", "SpeedLabel", (0, -250), (200, 40)),
+        node("GearText", [rect((0.5, 0.5), (0, -80), (200, 110)), text("1", 96, WHITE)]),
+        label("档", 34, "#c5d0e6", "GearLabel", (80, -92), (80, 50)),
+        node("SpeedText", [rect((0.5, 0.5), (0, -160), (300, 70)), text("0", 58, GOLD)]),
+        label("km/h", 28, "#c5d0e6", "SpeedLabel", (0, -202), (200, 36)),
     ])
 
 
@@ -280,9 +276,10 @@ def race_end():
 
 
 def race_ui():
-    hint = node("DragTutorial", [rect((0.5, 0.5), (0, -520), (900, 120))], [
-        label("指针进入绿色区域时换挡!", 52, WHITE, "Hint", (0, 40), (900, 90)),
-        node("Hand", [rect((0.5, 0.5), (150, -160), (140, 140)), image(WHITE, "hand_pointer", raycast=False)]),
+    # Between the dial and the button; it pulses about the button's top edge.
+    hint = node("DragTutorial", [rect((0.5, 0.5), (0, -600), (900, 120))], [
+        label("指针进入绿色区域时换挡!", 50, WHITE, "Hint", (0, 30), (900, 80)),
+        node("Hand", [rect((0.5, 0.5), (150, -100), (140, 140)), image(WHITE, "hand_pointer", raycast=False)]),
     ], active=False)
     rpm = node("RpmCanvas", [stretch()], [
         dial(),
