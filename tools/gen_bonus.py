@@ -353,7 +353,7 @@ def chest(k):
          "BoxOpeningManager_": ref("."),
          "JapanSun": ref(base + "JapanSun")},
     ], [
-        node("JapanSun", [rect((0.5, 0.5), (0, 0), (330, 330)), image("#ffd43b", "sun_rays", raycast=False)],
+        node("JapanSun", [rect((0.5, 0.5), (0, 0), (330, 330)), image("#ffd43b", "sun_glow", raycast=False)],
              active=False),
         node("BoxImage", [rect((0.5, 0.5), (0, 0), (220, 200)), image(WHITE, "treasure_chest", raycast=False)]),
         node("ContentImage", [rect((0.5, 0.5), (0, 20), (150, 150)), image(WHITE, "coin", raycast=False)],

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng::desktop {
 
@@ -315,6 +316,59 @@ std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
         return Paint({{[](float x, float y) { return std::fabs(Circle(x, y - 0.08f, 0.2f)) - 0.06f + (y < 0.08f ? 1.0f : 0.0f); }, 1, 1, 1},
                       {[](float x, float y) { return Box(x, y + 0.14f, 0.3f, 0.22f, 0.06f); }, 1, 1, 1},
                       {[](float x, float y) { return Circle(x, y + 0.12f, 0.06f); }, 0.3f, 0.3f, 0.35f}});
+    if (name.Any({"spoiler", "wing"})) {
+        // Five looks, by the number in the name ("gift_spoiler_2"): a low
+        // black lip, a carbon duck tail, a red wing on two stands, a gold
+        // swan-neck wing and a blue double-deck wing, over a car's tail.
+        int look = 0;
+        for (int k = 1; k <= 4; ++k)
+            if (name.Any({std::to_string(k).c_str()})) look = k;
+        const Rgb colours[] = {{0.16f, 0.17f, 0.19f}, {0.33f, 0.35f, 0.38f}, {0.89f, 0.19f, 0.19f},
+                               {0.95f, 0.74f, 0.2f}, {0.15f, 0.45f, 0.86f}};
+        const Rgb c = colours[look];
+        std::vector<Layer> layers = {
+            {[](float x, float y) { return Circle(x, y, 0.47f); }, 1, 1, 1, 0.9f},
+            {[](float x, float y) { return Box(x, y + 0.22f, 0.36f, 0.1f, 0.05f); }, 0.75f, 0.78f, 0.82f},
+        };
+        auto add = [&](std::function<float(float, float)> d) { layers.push_back({std::move(d), c.r, c.g, c.b}); };
+        switch (look) {
+            case 0: add([](float x, float y) { return Box(x, y + 0.08f, 0.38f, 0.04f, 0.02f); }); break;
+            case 1: add([](float x, float y) { return Segment(x, y, -0.36f, -0.1f, 0.36f, 0.02f, 0.05f); }); break;
+            case 2:
+                add([](float x, float y) {
+                    return std::min({Box(x, y - 0.12f, 0.4f, 0.05f, 0.02f), Box(x + 0.2f, y + 0.0f, 0.03f, 0.13f),
+                                     Box(x - 0.2f, y + 0.0f, 0.03f, 0.13f), Box(x + 0.4f, y - 0.1f, 0.03f, 0.1f),
+                                     Box(x - 0.4f, y - 0.1f, 0.03f, 0.1f)});
+                });
+                break;
+            case 3:
+                add([](float x, float y) {
+                    return std::min({Box(x, y + 0.02f, 0.4f, 0.05f, 0.02f), Segment(x, y, 0.18f, -0.11f, 0.12f, 0.03f, 0.03f),
+                                     Segment(x, y, -0.18f, -0.11f, -0.12f, 0.03f, 0.03f)});
+                });
+                break;
+            default:
+                add([](float x, float y) {
+                    return std::min({Box(x, y - 0.18f, 0.4f, 0.04f, 0.02f), Box(x, y - 0.04f, 0.36f, 0.035f, 0.02f),
+                                     Box(x + 0.25f, y + 0.02f, 0.03f, 0.2f), Box(x - 0.25f, y + 0.02f, 0.03f, 0.2f)});
+                });
+                break;
+        }
+        return Paint(layers);
+    }
+    if (name.Any({"chest", "treasure"}))
+        return Paint({{[](float x, float y) { return Box(x, y + 0.12f, 0.42f, 0.26f, 0.04f); }, 0.55f, 0.33f, 0.16f},
+                      {[](float x, float y) { return Box(x, y - 0.2f, 0.44f, 0.14f, 0.1f); }, 0.66f, 0.4f, 0.2f},
+                      {[](float x, float y) { return Box(x, y + 0.02f, 0.44f, 0.035f); }, 0.95f, 0.75f, 0.22f},
+                      {[](float x, float y) { return std::min(Box(x + 0.3f, y + 0.05f, 0.04f, 0.3f), Box(x - 0.3f, y + 0.05f, 0.04f, 0.3f)); }, 0.95f, 0.75f, 0.22f},
+                      {[](float x, float y) { return Box(x, y + 0.02f, 0.09f, 0.11f, 0.03f); }, 1.0f, 0.85f, 0.3f},
+                      {[](float x, float y) { return Circle(x, y + 0.04f, 0.03f); }, 0.3f, 0.2f, 0.1f}});
+    if (name.Any({"key"}))
+        return Paint({{[](float x, float y) {
+                           return std::min({std::fabs(Circle(x + 0.22f, y, 0.16f)) - 0.06f, Box(x - 0.12f, y, 0.26f, 0.05f),
+                                            Box(x - 0.28f, y + 0.1f, 0.04f, 0.08f), Box(x - 0.14f, y + 0.09f, 0.04f, 0.06f)});
+                       },
+                       1, 1, 1}});
     if (name.Any({"gift", "present", "box", "chest"}))
         return Paint({{[](float x, float y) { return Box(x, y + 0.12f, 0.36f, 0.28f, 0.04f); }, 0.93f, 0.25f, 0.35f},
                       {[](float x, float y) { return Box(x, y - 0.2f, 0.42f, 0.09f, 0.04f); }, 1.0f, 0.36f, 0.45f},
