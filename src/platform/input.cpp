@@ -222,6 +222,15 @@ void Screen::SetDpi(float dpi) {
     s->screen().dpi = std::isfinite(dpi) && dpi > 0 ? dpi : 0.0f;
 }
 
+ScreenOrientation Screen::orientation() {
+    auto* s = Input::service();
+    return s ? s->screen().orientation : ScreenOrientation::Portrait;
+}
+
+void Screen::SetOrientation(ScreenOrientation o) {
+    if (auto* s = Input::service()) s->screen().orientation = o;
+}
+
 float Screen::DpiForWindowHeight(int windowHeightPixels) {
     constexpr float kReferenceDpi = 400.0f;
     constexpr float kReferenceHeight = 1920.0f;

@@ -50,10 +50,14 @@ enum class Key : uint8_t {
     Back = Escape,
 };
 
+enum class ScreenOrientation { Portrait, Landscape };
+
 struct ScreenInfo {
     int width = 1080;
     int height = 1920;
     float dpi = 0;  // 0: unknown
+    // What the game asked for; the frontends keep their portrait screen.
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 
 // The per-world input state. The world steps it first in every frame.
@@ -153,6 +157,8 @@ public:
     // of 0 or less.
     static float DpiForWindowHeight(int windowHeightPixels);
     static ScreenInfo info(const World& world);
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation o);
 };
 
 }  // namespace eng

@@ -58,7 +58,9 @@ TEST_F(DragRace, CountdownLightsTheLampsAndStartsTheRace) {
         SCOPED_TRACE(m.at);
         StepSeconds(m.at - t);
         t = m.at;
-        if (*m.text) EXPECT_EQ(race().countDownText->text(), m.text);
+        if (*m.text) {
+            EXPECT_EQ(race().countDownText->text(), m.text);
+        }
         EXPECT_EQ(race().countDownText->gameObject()->activeSelf(), !m.racing);
         EXPECT_EQ(race().redLightBlock->activeSelf(), m.red);
         EXPECT_EQ(race().yellowLightBlock->activeSelf(), m.yellow);
