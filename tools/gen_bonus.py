@@ -23,12 +23,13 @@ from scene_json import mesh, obj, r3, write, write_materials  # noqa: E402
 ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 # ---- the race's tuning ------------------------------------------------------------------------
-# The opponent climbs to 220 in 13 s and holds it; over FINISH_Z = 1000 units it needs 10.9 s. A
-# player who shifts every gear in the perfect window finishes in 10.2 s; a late shift in any gear
-# costs about 0.7 s and loses, an early one costs little (tools/gen_bonus.py --report simulates it).
+# The opponent climbs to 255 in 13 s; over FINISH_Z = 1000 units it needs 10.1 s. A player who
+# shifts every gear in the perfect window finishes in 9.35 s; a late shift costs about 1.3 s and
+# loses, an early one about 0.35 s and wins (tools/gen_bonus.py --report simulates it, with the
+# needle's out-quad climb). Four shifts in five in the window win about two races in three.
 GEAR_MAX_SPEEDS = [60, 100, 140, 180, 220]
 GEAR_REACH_TIMES = [3.0, 3.5, 4.0, 4.5, 5.0]
-ENEMY_MAX_SPEED = 220
+ENEMY_MAX_SPEED = 255
 FINISH_Z = 1000.0
 LANE_X = 2.5           # the lanes' centres, either side of the middle line
 ROAD_WIDTH = 12.0
@@ -431,8 +432,10 @@ def simulate(shifts, dt=1 / 60):
             drop -= dt
             theta = theta0
         else:
+            # The climb takes the tweens' default ease (out-quad): fast at first, slowing at the top.
             tc += dt
-            theta = theta0 + (SWEEP - theta0) * min(tc / climb, 1.0)
+            u = min(tc / climb, 1.0)
+            theta = theta0 + (SWEEP - theta0) * (1 - (1 - u) ** 2)
         if k < 4 and drop <= 0 and theta >= shifts[k]:
             # The shift table: up to 25 degrees past the top is early, up to 55 perfect, the rest
             # (or before the top) late.
