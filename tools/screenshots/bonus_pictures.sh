@@ -31,7 +31,7 @@ frame_of() { grep -m1 "\"name\":\"$1" "$WORK/events.jsonl" | sed 's/.*"frame":\(
 
 run 7000 --events "$WORK/events.jsonl"
 chest=$(( $(frame_of ChestPanelActivated) + ${CHEST_AFTER:-300} ))
-race=$(( $(frame_of DragRaceStarted) + ${RACE_AFTER:-330} ))
+race=$(( $(frame_of DragRaceStarted) + ${RACE_AFTER:-150} ))
 mkdir -p docs/screenshots
 run "$chest" --screenshot docs/screenshots/chest_room.png && echo "wrote docs/screenshots/chest_room.png (frame $chest)"
 run "$race" --screenshot docs/screenshots/drag_race.png && echo "wrote docs/screenshots/drag_race.png (frame $race)"
