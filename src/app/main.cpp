@@ -9,6 +9,7 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "app/registration.h"
+#include "channel/net_time.h"
 #include "platform/application.h"
 #include "platform/console.h"
 #include "platform/event_log.h"
@@ -47,6 +48,10 @@ int main(int argc, char** argv) {
     options.app.headless = true;  // built without the desktop frontend
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
+    // Scripted runs (tests, screenshots, the bot) stay on device time, so
+    // that they never reach an outside host.
+    NetTime::autoStart = options.netTime == "on" ||
+                         (options.netTime == "auto" && !options.app.headless && options.app.frames <= 0);
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
     // The event log outlives the application, so events sent from

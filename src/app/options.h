@@ -10,6 +10,9 @@ struct Options {
     std::string sdkConfig;   // JSON file configuring the simulated SDKs
     std::string eventsFile;  // every analytics and channel event, one JSON line each
     bool verbose = false;
+    // Network time: "auto" fetches it in an interactive window run (no --frames),
+    // "on" always, "off" never (device time).
+    std::string netTime = "auto";
 };
 
 // Parses the command line. Returns -1 to go on, otherwise the exit code

@@ -16,6 +16,7 @@
 #include "runner/level_registration.h"
 #include "runner/player_registration.h"
 #include "showroom/showroom_registration.h"
+#include "ui/ui_effects_registration.h"
 
 void RegisterAllComponents() {
     static bool done = false;
@@ -37,4 +38,5 @@ void RegisterAllComponents() {
     eng::RegisterShowroomComponents();
     eng::RegisterChannelStartupComponents();
     eng::RegisterChannelAdComponents();
+    eng::RegisterUiEffectComponents();
 }

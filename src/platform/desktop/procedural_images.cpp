@@ -381,6 +381,19 @@ std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
                            return std::max(Circle(x, y, teeth), -Circle(x, y, 0.13f));
                        },
                        1, 1, 1}});
+    if (name.Any({"glove", "mitten"}))
+        // Fingers up, the thumb out to the left, over a darker cuff.
+        return Paint({{[](float x, float y) {
+                           float d = Box(x, y + 0.06f, 0.21f, 0.19f, 0.08f);
+                           const float tops[] = {0.3f, 0.38f, 0.36f, 0.26f};
+                           for (int i = 0; i < 4; ++i) {
+                               const float fx = -0.156f + 0.104f * static_cast<float>(i);
+                               d = std::min(d, Segment(x, y, fx, 0.0f, fx, tops[i], 0.052f));
+                           }
+                           return std::min(d, Segment(x, y, -0.17f, -0.12f, -0.34f, 0.05f, 0.06f));
+                       },
+                       1, 1, 1},
+                      {[](float x, float y) { return Box(x, y + 0.34f, 0.23f, 0.08f, 0.03f); }, 0.78f, 0.78f, 0.8f}});
     if (name.Any({"hand", "finger", "pointer", "tap", "cursor"}))
         return Paint({{[](float x, float y) { return std::fabs(Circle(x, y, 0.36f)) - 0.04f; }, 1, 1, 1, 0.8f},
                       {[](float x, float y) { return Circle(x, y, 0.2f); }, 1, 1, 1}});

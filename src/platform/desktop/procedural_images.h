@@ -28,7 +28,7 @@ enum class SpriteShape { Rect, Rounded, Pill, Ellipse, Ring };
 // A sprite picture for a sprite name with an icon keyword (see
 // name_keywords.h): coin, star, heart, check, close, play/video/ad, arrow
 // (turned by left/back, up, down), lock, spoiler (five looks by the number
-// in the name), treasure chest, key, gift, gear, hand/tap, glow ...;
+// in the name), treasure chest, key, gift, gear, glove, hand/tap, glow ...;
 // nothing for other names, which the UI draws as a shape instead.
 std::optional<Pixels> MakeSpriteImage(std::string_view name);
 // The shape for a sprite without a picture: "rounded", "panel", "button",
