@@ -2,7 +2,9 @@
 // needle, the gears, and the acceleration's straight climb.
 #include <gtest/gtest.h>
 
+#include "ads_analytics/quil_console_controller.h"
 #include "bonus/drag_car.h"
+#include "platform/input.h"
 #include "platform/sdk_config.h"
 #include "platform/services.h"
 #include "platform/ui.h"
@@ -25,6 +27,7 @@ protected:
         Step();
         car->InitializeDragCarToDefaults();
     }
+    ~DragCarTest() override { QuilConsoleController::SetDevelopmentRun(false); }
     void SetNeedle(float z) { car->rpmCursor->transform().SetLocalEulerAngles({0, 0, z}); }
 
     DragCar* car = nullptr;
@@ -73,6 +76,22 @@ TEST_F(DragCarTest, FivePressesReachTheFifthGearAndNoFurther) {
     }
     EXPECT_EQ(car->gearText->text(), "5");
     EXPECT_FLOAT_EQ(car->currentMaxSpeed, 220);
+}
+
+// C shifts up and S sends the needle climbing again, but only in a --dev run.
+TEST_F(DragCarTest, TheShiftKeysWorkOnlyInADevelopmentRun) {
+    for (bool dev : {false, true}) {
+        SCOPED_TRACE(dev ? "--dev" : "a player's run");
+        QuilConsoleController::SetDevelopmentRun(dev);
+        car->InitializeDragCarToDefaults();
+        eng::Input::KeyDown(eng::Key::C);
+        Step();
+        EXPECT_EQ(car->currentGear, dev ? 1 : 0);
+        car->InitializeDragCarToDefaults();
+        eng::Input::KeyDown(eng::Key::S);
+        StepSeconds(0.5f);
+        EXPECT_EQ(car->CursorZ() != DragCar::kCursorRestZ, dev) << "the needle climbs";
+    }
 }
 
 // The speed climbs in a straight line to just below the gear's top, along
