@@ -9,6 +9,7 @@
 #include "app/autoplay_bot.h"
 #include "app/options.h"
 #include "app/registration.h"
+#include "app/view_pictures.h"
 #include "channel/net_time.h"
 #include "platform/application.h"
 #include "platform/console.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
             });
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
+        if (!options.picturesDir.empty()) InstallViewPictures(world, options.picturesDir);
         return world.LoadSceneNow(0);
     });
     if (reexecute) {

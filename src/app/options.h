@@ -9,6 +9,7 @@ struct Options {
     int autoplayLevels = 0;  // > 0: the bot plays this many levels, then quits
     std::string sdkConfig;   // JSON file configuring the simulated SDKs
     std::string eventsFile;  // every analytics and channel event, one JSON line each
+    std::string picturesDir; // a picture of each view, the first time it is shown
     bool verbose = false;
     // Network time: "auto" fetches it in an interactive window run (no --frames),
     // "on" always, "off" never (device time).

@@ -7,6 +7,7 @@
 #include "core/haptic_manager.h"
 #include "core/main_scene_loader.h"
 #include "core/sound_manager.h"
+#include "customization/customization_registration.h"
 #include "level_end/reveal_registration.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -36,6 +37,7 @@ void RegisterAllComponents() {
     eng::RegisterBonusComponents();
     eng::RegisterRunnerCameraComponents();
     eng::RegisterShowroomComponents();
+    eng::RegisterCustomizationComponents();
     eng::RegisterChannelStartupComponents();
     eng::RegisterChannelAdComponents();
     eng::RegisterUiEffectComponents();

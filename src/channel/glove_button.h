@@ -1,33 +1,32 @@
 #pragma once
-// A locked glove's video button on the glove selection panel. Each time it
-// is enabled it reads the saved ownership flags: for an owned glove it does
-// nothing more. Otherwise the button object is shown exactly while its
-// video is ready, checked on enabling and, while online, every 10 s of game
-// time; offline the AdButton is hidden, and online with the channel's
-// video-icon switch off the video icons (CloseObj) are hidden. A button
-// that hid itself gets no updates until it is enabled again.
+// The video badge of one glove skin: for a glove not yet owned, its video
+// button is shown exactly while the glove's video is ready (hidden with no
+// network), and its video icons only while the channel's video-icon switch
+// is on. Online it checks again every 10 s; an owned glove needs no check.
 #include <string>
 #include <vector>
 
-#include "channel/ad_data.h"
 #include "platform/fields.h"
 #include "platform/object.h"
 
 class GloveButton : public eng::Component {
 public:
-    static constexpr float kCheckSeconds = 10;
+    static constexpr float kCheckPeriod = 10.0f;
 
     int GloveId = 0;
-    std::vector<int> ActivatedList{1, 0, 0, 0, 0, 0};
-    bool NotCheck = false;  // the glove is owned: no checks
+    std::vector<int> ActivatedList{1, 0, 0, 0, 0, 0};  // ownership, refreshed from the store
+    bool NotCheck = false;                            // runtime: owned, nothing to check
     float checkTime = 0;
-    std::string adName{ADData::skin_mfzs};
-    eng::Ref<eng::GameObject> AdButton;
-    std::vector<eng::Ref<eng::GameObject>> CloseObj;  // the video icons
+    std::string adName = "skin_mfzs";
+    eng::Ref<eng::GameObject> AdButton;                // the video button
+    std::vector<eng::Ref<eng::GameObject>> CloseObj;   // its video icons
 
     void OnEnable() override;
     void Update() override;
-    void Check();
 
     void VisitFields(eng::FieldVisitor& v) override;
+
+private:
+    bool Owned();
+    void Check();
 };

@@ -1,64 +1,52 @@
 #pragma once
-// The channel's glove offer on the start screen: the first glove the player
-// does not own, given away for an "extra_mfzs" video.
-//
-// Each time the start-of-level buttons appear is an opportunity, except at a
-// level list index that is a multiple of 5 or while the video is not ready
-// (those move no counter). "startLevel" counts the opportunities; the offer
-// comes at the second and then at every second one after it, counted by
-// "interalLevel" from the third on. The decline button appears 2 s after the
-// panel. Declining shows the "back" plaque.
+// The channel's glove offer on the start screen: the first glove not yet
+// owned, given for the "extra_mfzs" video. It is offered when the
+// start-of-level buttons appear, never at a level index that is a multiple
+// of 5 and only while the video is ready; of those opportunities, the second
+// and then every second one (fourth, sixth, ...) show it. The counters
+// persist ("startLevel": opportunities so far; "interalLevel": those after
+// the second). The decline button appears 2 s after the panel.
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "channel/ad_data.h"
-#include "platform/routine.h"
 #include "platform/fields.h"
 #include "platform/object.h"
-#include "platform/ui.h"
+#include "platform/vec.h"
 
 namespace eng {
 template <class T>
 class ComponentType;
-}
+class Button;
+class Image;
+}  // namespace eng
+
+class GloveSelectionHandler;
 
 class GloveUnlockPanel : public eng::Component {
 public:
-    static constexpr std::string_view kVideo = ADData::extra_mfzs;
-    static constexpr std::string_view kDeclinePlaque = ADData::back;
-    static constexpr const char* kStartLevelKey = "startLevel";
-    static constexpr const char* kIntervalKey = "interalLevel";
-    static constexpr const char* kOwnedKey = "GlovesActivated";
-    static constexpr const char* kSelectedKey = "SelectedGlove";
-    static constexpr float kDeclineDelaySeconds = 2;
+    static constexpr const char* kVideoKey = "extra_mfzs";
+    static constexpr float kDeclineDelay = 2.0f;
 
-    std::vector<int> ActivatedList;          // one per glove, 1 = owned
-    std::vector<std::string> GloveIcons;     // the gloves' pictures, by glove
+    std::vector<int> ActivatedList;        // one flag per glove, 1 = owned
+    std::vector<std::string> GloveIcons;   // the gloves' pictures
+    std::vector<eng::Color> GloveIconColors;  // their tints (white where none is given)
     eng::Ref<eng::Image> GloveImage;
     eng::Ref<eng::Button> VideoBuyBtn;
     eng::Ref<eng::Button> NotBtn;
-    int gloveID = -1;                        // the glove offered; -1 = none
+    int gloveID = -1;                      // runtime: the glove offered, -1 none
+    eng::Ref<GloveSelectionHandler> gloveSelectionHandler;
 
-    // Counts an opportunity and offers a glove when the rules above allow.
+    void Awake() override;
+    // Offers a glove when the offer's rules allow one.
     void ShowPanel();
-    // Accept: the glove after the video.
     void videoUnlock();
-    // Decline.
     void Not();
+    void ShowNotButton();
 
     void VisitFields(eng::FieldVisitor& v) override;
-    void CheckRules(eng::RuleChecker& r) const override;
     static void Declare(eng::ComponentType<GloveUnlockPanel>& t);
 
-    // The saved ownership flags laid over `list`: stored entries replace the
-    // list's, entries past the stored length keep theirs, and a longer stored
-    // array lengthens the list so that writing it back loses nothing.
-    static void LoadOwned(std::vector<int>& list);
-
 private:
-    void Wire();
-    void Granted();
-    eng::Routine RevealDecline();
-    bool wired_ = false;
+    void Grant();
+    bool bound_ = false;
 };

@@ -41,6 +41,8 @@ protected:
     // The run ends at `worth`, with the held model of that worth; the level
     // end opens (the ride is watched).
     void Finish(float worth) {
+        // As in a run: the first touch took the start screen's buttons away.
+        hub().uiManager->FadeOutUpgradeButtons();
         player().totalWorth = worth;
         player().avatarReference->SelectModelIndex(worth);
         player().FinishOperations();

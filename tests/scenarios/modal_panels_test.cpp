@@ -58,6 +58,7 @@ TEST_F(ModalPanels, AnOpenPanelTakesEveryTouchAndDrawsOverEverythingBehindIt) {
              hub().uiManager->gloveUnlockPanel->ShowPanel();
              StepSeconds(2.5f);                     // with its decline button
          }},
+        {"UI/GloveSelection/Panel", [this] { EXPECT_TRUE(Press("UI/GloveSkinButton")); }},
     };
     for (const auto& p : panels) {
         SCOPED_TRACE(p.path);
