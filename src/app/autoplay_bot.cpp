@@ -220,6 +220,7 @@ void AutoplayBot::OnRender() {
             }
             if (HandleBonusOffer()) return;
             if (HandleShop()) return;
+            if (HandleHallVisit()) return;
             waited_ += dt;
             if (waited_ < kSettleSeconds) return;
             StartLevel(*player);
@@ -254,6 +255,9 @@ void AutoplayBot::OnRender() {
         case Phase::Leaving:
             LeaveLevel();
             return;
+        case Phase::Hall:
+            PlayHall();
+            return;
     }
 }
 
@@ -272,13 +276,32 @@ constexpr const char* kSpin = "UI/LevelEnd/SpinWheelUI/SpinRewardButton";
 constexpr const char* kNoThanks = "UI/LevelEnd/SpinWheelUI/SpinNoThanksButton";
 constexpr const char* kNextButtons[] = {"UI/LevelEnd/SellScreenNextLevelButton",
                                         "UI/LevelEnd/WalkAroundCanvas/NextLevelButton"};
+constexpr const char* kWalkAround = "UI/LevelEnd/WalkAroundCanvas/WalkAroundButton";
 // Both the spin and keeping anyway are paid with this video.
 constexpr const char* kRewardVideo = "rotary_mfzs";
 
 }  // namespace
 
+eng::GameObject* AutoplayBot::ObjectAt(const char* path) const {
+    const std::string_view p(path);
+    auto it = objects_.find(p);
+    if (it == objects_.end()) it = objects_.emplace(std::string(p), eng::Ref<eng::GameObject>()).first;
+    eng::Ref<eng::GameObject>& held = it->second;
+    if (eng::GameObject* obj = held.get()) return obj;
+    const size_t slash = p.find('/');
+    const std::string_view root = p.substr(0, slash);
+    for (eng::GameObject* r : world_.roots()) {
+        if (r->name() != root) continue;
+        eng::Transform* t = slash == std::string_view::npos ? &r->transform() : r->transform().Find(p.substr(slash + 1));
+        if (t) held = eng::Ref<eng::GameObject>(t->gameObject());
+        return t ? t->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
 bool AutoplayBot::Pressable(const char* path, eng::Vector2* at) const {
-    eng::GameObject* obj = world_.Find(path);
+    eng::GameObject* obj = ObjectAt(path);
+    if (obj && !obj->activeInHierarchy()) obj = nullptr;
     eng::Button* button = obj ? obj->GetComponent<eng::Button>() : nullptr;
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     if (!button || !rt || !button->IsInteractable()) return false;
@@ -305,11 +328,18 @@ void AutoplayBot::PlayLevelEnd() {
         return;
     }
     // What a player would press now, and what pressing it means.
-    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave };
+    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave, Walk };
     const char* want = nullptr;
     Then then = Then::Nothing;
     const bool videoReady = AD::IsVideoReady(kRewardVideo);
+    if (HallWalking()) {
+        // Sent into the hall without a press (the forced walk-around).
+        if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
+        StartHall(false);
+        return;
+    }
     if (Pressable(kRace)) want = kRace;
+    if (!want && Pressable(kWalkAround)) want = kWalkAround, then = Then::Walk;
     for (const char* next : kNextButtons)
         if (!want && Pressable(next)) want = next, then = Then::Leave;
     if (!want && onWheel_ >= 0) {
@@ -363,6 +393,10 @@ void AutoplayBot::PlayLevelEnd() {
             if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
             phase_ = Phase::Leaving;
             break;
+        case Then::Walk:
+            if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
+            StartHall(false);
+            break;
     }
 }
 
@@ -391,6 +425,7 @@ void AutoplayBot::Report(const Result& r) const {
     if (!r.decision.empty())
         line += ", " + r.decision + "; money " + EconomyManager::FormatString(r.moneyAfter) + ", net worth " +
                 EconomyManager::FormatString(r.netWorthAfter);
+    if (!r.hall.empty()) line += "; hall: " + r.hall;
     for (size_t i = 0; i < r.bought.size(); ++i) line += (i ? ", " : "; ") + r.bought[i];
     if (!r.race.empty()) line += "; " + r.race;
     if (!r.chests.empty()) line += "; " + r.chests;
@@ -626,6 +661,8 @@ void AutoplayBot::Finish(PlayerController& player) {
     if (plan_)
         for (const auto& v : plan_->obstacleVolumes)
             if (v && !v->enabled()) ++r.obstaclesHit;
+    for (size_t i = 0; i < hallBeforeRun_.size(); ++i) r.hall += (i ? ", " : "") + hallBeforeRun_[i];
+    hallBeforeRun_.clear();
     r.bought = std::move(bought_);
     bought_.clear();
     results_.push_back(r);

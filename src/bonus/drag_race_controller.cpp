@@ -426,6 +426,9 @@ void DragRaceController::DisableDragCamera() { SetActive(dragCameraReference, fa
 void DragRaceController::DisableCars() {
     if (Car* enemy = selectedEnemyCar.get()) world().Destroy(enemy->gameObject());
     if (Car* player = selectedPlayerCar.get()) world().Destroy(player->gameObject());
+    // A level load while the race was up: its camera goes home too, so only
+    // the runner's camera draws the new level.
+    SetCameraToDefaultParentAndDeactivate();
     EndSlowMotion();
 }
 

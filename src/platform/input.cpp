@@ -38,11 +38,16 @@ void InputService::KeyDown(Key key) {
     queue_.push_back({EventKind::Key, 0, {}, key});
 }
 
+void InputService::KeyUp(Key key) {
+    if (ValidKey(key)) queue_.push_back({EventKind::KeyRelease, 0, {}, key});
+}
+
 void InputService::Reset() {
     queue_.clear();
     touches_.clear();
     movedThisFrame_.clear();
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    std::fill(std::begin(keysHeld_), std::end(keysHeld_), false);
 }
 
 // ---- frame ---------------------------------------------------------------------
@@ -99,6 +104,12 @@ bool InputService::Apply(const Event& e) {
             return true;
         case EventKind::Key:
             keysDown_[static_cast<int>(e.key)] = true;
+            keysHeld_[static_cast<int>(e.key)] = true;
+            return true;
+        case EventKind::KeyRelease:
+            // A key that went down this frame shows as held for the frame.
+            if (keysDown_[static_cast<int>(e.key)]) return false;
+            keysHeld_[static_cast<int>(e.key)] = false;
             return true;
     }
     return true;
@@ -152,6 +163,7 @@ bool InputService::GetMouseButtonUp(int button) const {
 }
 
 bool InputService::GetKeyDown(Key key) const { return ValidKey(key) && keysDown_[static_cast<int>(key)]; }
+bool InputService::GetKey(Key key) const { return ValidKey(key) && keysHeld_[static_cast<int>(key)]; }
 
 void InstallInput(World& world) {
     if (!world.GetService<InputService>()) world.AddService<InputService>(world);
@@ -181,12 +193,14 @@ bool Input::GetMouseButton(int b) { auto* s = service(); return s && s->GetMouse
 bool Input::GetMouseButtonDown(int b) { auto* s = service(); return s && s->GetMouseButtonDown(b); }
 bool Input::GetMouseButtonUp(int b) { auto* s = service(); return s && s->GetMouseButtonUp(b); }
 bool Input::GetKeyDown(Key k) { auto* s = service(); return s && s->GetKeyDown(k); }
+bool Input::GetKey(Key k) { auto* s = service(); return s && s->GetKey(k); }
 
 void Input::TouchDown(Vector2 p, int f) { if (auto* s = ForInjection()) s->TouchDown(p, f); }
 void Input::TouchMove(Vector2 p, int f) { if (auto* s = ForInjection()) s->TouchMove(p, f); }
 void Input::TouchUp(int f) { if (auto* s = ForInjection()) s->TouchUp(f); }
 void Input::CancelTouches() { if (auto* s = ForInjection()) s->CancelTouches(); }
 void Input::KeyDown(Key k) { if (auto* s = ForInjection()) s->KeyDown(k); }
+void Input::KeyUp(Key k) { if (auto* s = ForInjection()) s->KeyUp(k); }
 
 ScreenInfo Screen::info(const World& world) {
     auto* s = world.GetService<InputService>();

@@ -73,7 +73,9 @@ public:
     void TouchUp(int fingerId = 0);
     // Every finger that is down ends as Canceled (focus lost, a system gesture).
     void CancelTouches();
+    // A key goes down (and stays held until KeyUp).
     void KeyDown(Key key);
+    void KeyUp(Key key);
     // Drops the queue and every touch at once, without phases.
     void Reset();
 
@@ -88,6 +90,8 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     bool GetKeyDown(Key key) const;
+    // The key is held (went down and has not come up yet).
+    bool GetKey(Key key) const;
     bool hasPendingEvents() const { return !queue_.empty(); }
 
     ScreenInfo& screen() { return screen_; }
@@ -96,7 +100,7 @@ public:
     void OnInput() override;
 
 private:
-    enum class EventKind { Down, Move, Up, Cancel, Key };
+    enum class EventKind { Down, Move, Up, Cancel, Key, KeyRelease };
     struct Event {
         EventKind kind;
         int finger = 0;
@@ -112,6 +116,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<bool> movedThisFrame_;  // parallel to touches_
     bool keysDown_[static_cast<int>(Key::Count)] = {};
+    bool keysHeld_[static_cast<int>(Key::Count)] = {};
     Vector2 pointer_;
     ScreenInfo screen_;
 };
@@ -131,12 +136,14 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
 
     static void TouchDown(Vector2 position, int fingerId = 0);
     static void TouchMove(Vector2 position, int fingerId = 0);
     static void TouchUp(int fingerId = 0);
     static void CancelTouches();
     static void KeyDown(Key key);
+    static void KeyUp(Key key);
 
     static InputService* service();
 };
