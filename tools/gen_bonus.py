@@ -242,10 +242,10 @@ def dial():
         node("RpmCursor", [rect((0.5, 0.5), (0, 0), (14, 225), pivot=(0.5, 0)), image("#ffffff", "needle", raycast=False)],
              rotation=[0, 0, SWEEP]),
         node("Hub", [rect((0.5, 0.5), (0, 0), (70, 70)), image("#ffd54a", "hub_disc", raycast=False)]),
-        node("GearText", [rect((0.5, 0.5), (0, -80), (200, 110)), text("1", 96, WHITE)]),
-        label("档", 34, "#c5d0e6", "GearLabel", (80, -92), (80, 50)),
-        node("SpeedText", [rect((0.5, 0.5), (0, -160), (300, 70)), text("0", 58, GOLD)]),
-        label("km/h", 28, "#c5d0e6", "SpeedLabel", (0, -202), (200, 36)),
+        node("GearText", [rect((0.5, 0.5), (0, -62), (200, 96)), text("1", 84, WHITE)]),
+        label("档", 34, "#c5d0e6", "GearLabel", (80, -72), (80, 50)),
+        node("SpeedText", [rect((0.5, 0.5), (0, -140), (300, 56)), text("0", 46, GOLD)]),
+        label("km/h", 26, "#c5d0e6", "SpeedLabel", (0, -190), (200, 34)),
     ])
 
 
@@ -356,7 +356,7 @@ def chest(k):
     ], [
         node("JapanSun", [rect((0.5, 0.5), (0, 0), (330, 330)), image("#ffd43b", "sun_glow", raycast=False)],
              active=False),
-        node("BoxImage", [rect((0.5, 0.5), (0, 0), (220, 200)), image(WHITE, "treasure_chest", raycast=False)]),
+        node("BoxImage", [rect((0.5, 0.5), (0, 25), (200, 180)), image(WHITE, "treasure_chest", raycast=False)]),
         node("ContentImage", [rect((0.5, 0.5), (0, 20), (150, 150)), image(WHITE, "coin", raycast=False)],
              active=False),
         node("MoneyAmountText", [rect((0.5, 0.5), (0, -100), (260, 60)), text("", 46, GOLD)]),

@@ -25,6 +25,12 @@ void UIManager::OnRaceButtonClicked() {
     SetAlpha(moneyCanvas.get(), 0);
     SetAlpha(networthCanvas.get(), 0);
     SetObjectActive(greatJobText, false);
+    // The podium's drag hint would stand over the race's dial: it goes with
+    // the podium view (without counting as seen).
+    if (eng::CanvasGroup* hint = freeLookCanvas.get(); hint && hint->alpha() > 0) {
+        eng::Tween::Kill(hint);
+        eng::UITween::Fade(*hint, 0, kPanelFade);
+    }
 }
 
 void UIManager::ChangeViewToDragRace() {
