@@ -23,6 +23,6 @@ trap 'rm -rf "$WORK"' EXIT
   cat "$WORK/events.jsonl"
   echo "# saved state"
   sqlite3 -separator ' ' "$WORK/data/player.db" \
-    "SELECT key, kind, CASE WHEN key IN ('DateTimeValue') THEN '<clock>' ELSE quote(value) END
+    "SELECT key, kind, CASE WHEN key IN ('DateTimeValue', 'LastShowTime') THEN '<clock>' ELSE quote(value) END
      FROM prefs ORDER BY key"
 } > "$OUT"
