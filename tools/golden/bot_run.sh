@@ -2,7 +2,7 @@
 # A seeded 3-level run of the autoplay bot, written as one text: the bot's
 # lines, every event of the event log, and the saved state it leaves behind
 # (each key with its type and value, in key order; values that hold the
-# wall-clock time are shown as <clock>).
+# wall-clock time, the pause stamp and the collector's last showing, are shown as <clock>).
 #
 #   tools/golden/bot_run.sh BINARY OUT_FILE
 #
