@@ -332,6 +332,23 @@ Pixels TintIcon() {
 }
 
 // A mitten with its thumb out and a cuff.
+// The bonus level's picture: a chequered finish flag over a road under the sky.
+Pixels RaceFlagPicture() {
+    auto card = [](float x, float y) { return Box(x, y, 0.48f, 0.48f, 0.08f); };
+    auto flag = [](float x, float y) { return Box(x, y - 0.2f, 0.24f, 0.14f); };
+    return Paint({{card, 0.33f, 0.62f, 0.95f},
+                  {[=](float x, float y) { return std::max(card(x, y), Box(x, y + 0.32f, 0.5f, 0.17f)); }, 0.24f, 0.26f, 0.3f},
+                  {[](float x, float y) { return Box(x, y + 0.32f, 0.012f, 0.15f); }, 1, 1, 1},
+                  {[](float x, float y) { return Segment(x, y, -0.26f, -0.2f, -0.26f, 0.38f, 0.022f); }, 0.85f, 0.85f, 0.88f},
+                  {flag, 1, 1, 1},
+                  {[=](float x, float y) {
+                       const int ix = static_cast<int>(std::floor((x + 0.24f) / 0.08f));
+                       const int iy = static_cast<int>(std::floor((y - 0.06f) / 0.07f));
+                       return std::max(flag(x, y), ((ix + iy) & 1) ? -1.0f : 1.0f);
+                   },
+                   0.1f, 0.1f, 0.12f}});
+}
+
 Pixels GloveIcon() {
     return Paint({{[](float x, float y) { return Box(x - 0.03f, y + 0.0f, 0.2f, 0.26f, 0.16f); }, 1, 1, 1},
                   {[](float x, float y) { return Segment(x, y, -0.2f, -0.08f, -0.34f, 0.08f, 0.08f); }, 1, 1, 1},
@@ -367,6 +384,7 @@ std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
     if (name.Any({"rim"})) return RimIcon(std::clamp(name.Number(2), 1, 8));
     if (name.Any({"tint"})) return TintIcon();
     if (name.Any({"glove", "mitten"})) return GloveIcon();
+    if (name.Any({"flag", "finish"})) return RaceFlagPicture();
     // Icons are drawn white-ish where the game tints them, and in their own
     // colours where an icon has a colour of its own (a coin is gold).
     if (name.Any({"coin", "money", "cash", "gold", "golden", "dollar"}))
