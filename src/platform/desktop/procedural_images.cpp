@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng::desktop {
 
@@ -427,6 +428,19 @@ std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
         return Paint({{[](float x, float y) { return std::fabs(Circle(x, y - 0.08f, 0.2f)) - 0.06f + (y < 0.08f ? 1.0f : 0.0f); }, 1, 1, 1},
                       {[](float x, float y) { return Box(x, y + 0.14f, 0.3f, 0.22f, 0.06f); }, 1, 1, 1},
                       {[](float x, float y) { return Circle(x, y + 0.12f, 0.06f); }, 0.3f, 0.3f, 0.35f}});
+    if (name.Any({"chest", "treasure"}))
+        return Paint({{[](float x, float y) { return Box(x, y + 0.12f, 0.42f, 0.26f, 0.04f); }, 0.55f, 0.33f, 0.16f},
+                      {[](float x, float y) { return Box(x, y - 0.2f, 0.44f, 0.14f, 0.1f); }, 0.66f, 0.4f, 0.2f},
+                      {[](float x, float y) { return Box(x, y + 0.02f, 0.44f, 0.035f); }, 0.95f, 0.75f, 0.22f},
+                      {[](float x, float y) { return std::min(Box(x + 0.3f, y + 0.05f, 0.04f, 0.3f), Box(x - 0.3f, y + 0.05f, 0.04f, 0.3f)); }, 0.95f, 0.75f, 0.22f},
+                      {[](float x, float y) { return Box(x, y + 0.02f, 0.09f, 0.11f, 0.03f); }, 1.0f, 0.85f, 0.3f},
+                      {[](float x, float y) { return Circle(x, y + 0.04f, 0.03f); }, 0.3f, 0.2f, 0.1f}});
+    if (name.Any({"key"}))
+        return Paint({{[](float x, float y) {
+                           return std::min({std::fabs(Circle(x + 0.22f, y, 0.16f)) - 0.06f, Box(x - 0.12f, y, 0.26f, 0.05f),
+                                            Box(x - 0.28f, y + 0.1f, 0.04f, 0.08f), Box(x - 0.14f, y + 0.09f, 0.04f, 0.06f)});
+                       },
+                       1, 1, 1}});
     if (name.Any({"gift", "present", "box", "chest"}))
         return Paint({{[](float x, float y) { return Box(x, y + 0.12f, 0.36f, 0.28f, 0.04f); }, 0.93f, 0.25f, 0.35f},
                       {[](float x, float y) { return Box(x, y - 0.2f, 0.42f, 0.09f, 0.04f); }, 1.0f, 0.36f, 0.45f},
