@@ -51,6 +51,15 @@ float PaidIntoAreas(eng::World& world) {
     return sum;
 }
 
+// Whether a spot is on the hall's floor. A podium opened another way (a
+// video in its ring, a keep on it when the hall was full) puts its spend
+// area out of reach with its money still short: no walk gets there.
+bool Reachable(eng::NavMeshSurface* surface, eng::Vector3 spot) {
+    constexpr float kRange = 3.0f;
+    eng::Vector3 on;
+    return surface && surface->mesh().SamplePosition(spot, kRange, &on) && Flat(on, spot) < kRange;
+}
+
 }  // namespace
 
 struct AutoplayBot::Hall {
@@ -269,7 +278,7 @@ void AutoplayBot::PlayHall() {
             if (economy && economy->GlobalMoney() > ShowroomPlayerCollider::kMinMoneyToSpend &&
                 level % kPayEveryLevels == 0)
                 for (MoneyUnlockableCollider* a : world_.FindObjectsOfType<MoneyUnlockableCollider>())
-                    if (a->needMoney && !pick) pick = a;
+                    if (a->needMoney && !pick && Reachable(surface, a->transform().position())) pick = a;
             if (pick) {
                 h.area = pick;
                 head(pick->transform().position(), Hall::Step::ToSpend);
