@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/registration.h"
+#include "bench_game.h"
 #include "bonus/drag_car.h"
 #include "bonus/drag_race_controller.h"
 #include "core/game_manager.h"
@@ -39,29 +40,14 @@ constexpr float kDt = 1.0f / 60;
 
 class Game {
 public:
-    Game() {
-        std::string tmpl = (fs::temp_directory_path() / "bonus_bench_XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        RegisterAllComponents();
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        PrefStore::SetInt("LoopingLevels", 4);
-        PrefStore::SetInt("CurrentLevel", 4);
-        PrefStore::SetInt("DragTutorialCompleted", 1);
-        world_ = std::make_unique<eng::World>();
-        world_->random().Seed(11);
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, nullptr);
-        world_->LoadSceneNow(0);
-        Steps(5);
-    }
-    ~Game() {
-        world_.reset();
-        eng::SetCurrentStore(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    Game()
+        : game_([] {
+              PrefStore::SetInt("LoopingLevels", 4);
+              PrefStore::SetInt("CurrentLevel", 4);
+              PrefStore::SetInt("DragTutorialCompleted", 1);
+          }) {}
 
-    eng::World& world() { return *world_; }
+    eng::World& world() { return game_.world(); }
     DragRaceController& race() { return *GameManager::instance->dragRaceController; }
 
     // A fresh bonus level, its podium, and the race up to the green light.
@@ -74,17 +60,16 @@ public:
         player->totalWorth = 70000;
         player->avatarReference->SelectModelIndex(player->totalWorth);
         player->FinishOperations();
-        for (int i = 0; i < 60 * 20 && !eng::UI::Press(*world_, "UI/LevelEnd/RaceCanvas/RaceButton"); ++i) Steps(1);
+        for (int i = 0; i < 60 * 20 && !eng::UI::Press(game_.world(), "UI/LevelEnd/RaceCanvas/RaceButton"); ++i) Steps(1);
         for (int i = 0; i < 60 * 6 && !race().isRacing; ++i) Steps(1);
         return race().isRacing;
     }
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) world_->Step(kDt);
+        for (int i = 0; i < n; ++i) game_.world().Step(kDt);
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<eng::World> world_;
+    bench::HeadlessGame game_;
 };
 
 void BM_RaceFrame(benchmark::State& state) {
