@@ -29,6 +29,10 @@ struct View {
     const char* paths[3];
 };
 constexpr View kViews[] = {
+    {"race_result", {"DragRace/RaceUI/RaceEndCanvas"}},
+    {"drag_race", {"DragRace/RaceUI/RpmCanvas"}},
+    {"chest_room", {"ChestRoom/Chests"}},
+    {"glove_panel", {"UI/GloveSelection/Panel"}},
     {"settings", {"UI/SettingsCanvas/Box"}},
     {"exit_panel", {"UI/ExitPanel"}},
     {"bonus_offer", {"UI/BonusLevelPanel"}},

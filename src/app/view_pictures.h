@@ -16,7 +16,8 @@
 // The name of the view on the screen: "start_screen", "running_level",
 // "reveal", "level_end", "wheel", "sold", "after_keep", "race_offer",
 // "bonus_offer", "collector_offer", "glove_offer", "car_close_up",
-// "hall_walk", "settings", "exit_panel"; empty while nothing is loaded.
+// "hall_walk", "glove_panel", "drag_race", "race_result", "chest_room",
+// "settings", "exit_panel"; empty while nothing is loaded.
 std::string ShownView(eng::World& world);
 
 class ViewPictures final : public eng::Service {
