@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/autoplay_bot.h"
+#include "app/harnesses.h"
 #include "app/options.h"
 #include "ads_analytics/quil_console_controller.h"
 #include "app/registration.h"
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     Options options;
     if (int code = ParseOptions(argc, argv, &options); code >= 0) return code;
     eng::log::SetVerbose(options.verbose);
+    // ---- record, replay, monkey: may set the seed, the clock, the data folder ----
+    eng::Recording recording;
+    std::string sdkText;
+    if (int code = PrepareHarnesses(&options, &recording, &sdkText); code >= 0) return code;
     // Debug shortcuts (such as doubling a gate pair) only in a development run.
     QuilConsoleController::SetDevelopmentRun(options.app.dev);
 
@@ -54,18 +59,24 @@ int main(int argc, char** argv) {
         if (!events.Open(options.eventsFile, &error)) eng::log::Error(error);
     }
     std::string sdkError;
-    eng::SdkConfig sdk = eng::SdkConfig::Load(options.sdkConfig, &sdkError);
+    // A recorded or replayed run reads the configuration's text once, as the recording keeps it.
+    const bool sdkFromText = !options.recordFile.empty() || !options.replayFile.empty();
+    eng::SdkConfig sdk = !sdkFromText        ? eng::SdkConfig::Load(options.sdkConfig, &sdkError)
+                         : sdkText.empty()   ? eng::SdkConfig{}
+                                             : eng::SdkConfig::Parse(sdkText, "the recorded sdk config", &sdkError);
     if (!sdkError.empty()) eng::log::Error(sdkError);
 
     RegisterAllComponents();
     eng::InstallQuitSignals();
     eng::Application app(options.app, std::move(backend));
     bool botStuck = false;
+    bool monkeyFailed = false;
     const int status = app.Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
+        if (!InstallHarnesses(world, options, recording, &monkeyFailed)) return false;
         return world.LoadSceneNow(0);
     });
-    return status != 0 ? status : botStuck ? 1 : 0;
+    return status != 0 ? status : (botStuck || monkeyFailed) ? 1 : 0;
 }

@@ -24,6 +24,20 @@ int ParseOptions(int argc, char** argv, Options* out) {
         ->check(CLI::PositiveNumber);
     cli.add_flag("--dev", o.app.dev, "Development run: debug shortcuts (X doubles the gate pair ahead)");
     cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
+    // ---- reliability harnesses ----
+    cli.add_option("--record", o.recordFile,
+                   "Record the run (seed, options, SDK configuration, the store at the start, every input) to FILE");
+    cli.add_option("--replay", o.replayFile,
+                   "Play a recording back headless, with no other input, into a fresh data folder "
+                   "(--data-dir, which must hold no save, or a new temporary one)")
+        ->check(CLI::ExistingFile)
+        ->excludes("--record")
+        ->excludes("--autoplay");
+    cli.add_option("--monkey", o.monkeyInputs,
+                   "Press, drag and hold at random N times through the real input path (with --seed), "
+                   "checking the game's invariants every frame, then quit")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes("--replay");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -10,6 +10,11 @@ struct Options {
     std::string sdkConfig;   // JSON file configuring the simulated SDKs
     std::string eventsFile;  // every analytics and channel event, one JSON line each
     bool verbose = false;
+    // Reliability harnesses: record a run, play a recording back, or let a
+    // monkey press at random.
+    std::string recordFile;
+    std::string replayFile;
+    long long monkeyInputs = 0;
 };
 
 // Parses the command line. Returns -1 to go on, otherwise the exit code

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/channel_sdk.h"
 #include "platform/log.h"
 
 namespace eng {
@@ -18,25 +19,35 @@ bool ValidKey(Key k) { return k < Key::Count; }
 
 // ---- injection ---------------------------------------------------------------
 
-void InputService::TouchDown(Vector2 position, int fingerId) {
-    queue_.push_back({EventKind::Down, fingerId, position});
-}
-
-void InputService::TouchMove(Vector2 position, int fingerId) {
-    queue_.push_back({EventKind::Move, fingerId, position});
-}
-
-void InputService::TouchUp(int fingerId) { queue_.push_back({EventKind::Up, fingerId, {}}); }
-
-void InputService::CancelTouches() { queue_.push_back({EventKind::Cancel, 0, {}}); }
-
-void InputService::KeyDown(Key key) {
-    if (!ValidKey(key)) {
-        log::Warning("Input: key " + std::to_string(static_cast<int>(key)) + " ignored (not a known key)");
+void InputService::Inject(const InputEvent& e) {
+    if (e.kind == EventKind::Key && !ValidKey(e.key)) {
+        log::Warning("Input: key " + std::to_string(static_cast<int>(e.key)) + " ignored (not a known key)");
         return;
     }
-    queue_.push_back({EventKind::Key, 0, {}, key});
+    // Whatever is injected now is first applied by the next frame's input
+    // phase (also when it comes in during this frame's own phases).
+    if (tap_) tap_->OnInjected(e, world_.time().frameCount + 1);
+    queue_.push_back(e);
 }
+
+void InputService::TouchDown(Vector2 position, int fingerId) { Inject({EventKind::Down, fingerId, position}); }
+
+void InputService::TouchMove(Vector2 position, int fingerId) { Inject({EventKind::Move, fingerId, position}); }
+
+void InputService::TouchUp(int fingerId) { Inject({EventKind::Up, fingerId, {}}); }
+
+void InputService::CancelTouches() { Inject({EventKind::Cancel, 0, {}}); }
+
+void InputService::KeyDown(Key key) { Inject({EventKind::Key, 0, {}, key}); }
+
+void InputService::SetFocus(bool focused) {
+    if (!focused) CancelTouches();
+    Inject({.kind = EventKind::Focus, .on = focused});
+}
+
+void InputService::SetMinimised(bool minimised) { Inject({.kind = EventKind::Minimise, .on = minimised}); }
+
+void InputService::CloseAd() { Inject({.kind = EventKind::CloseAd}); }
 
 void InputService::Reset() {
     queue_.clear();
@@ -100,6 +111,18 @@ bool InputService::Apply(const Event& e) {
         case EventKind::Key:
             keysDown_[static_cast<int>(e.key)] = true;
             return true;
+        case EventKind::Focus:
+            world_.SetPaused(PauseReason::Focus, !e.on);
+            return true;
+        case EventKind::Minimise:
+            world_.SetPaused(PauseReason::Minimised, e.on);
+            return true;
+        case EventKind::CloseAd:
+            if (auto* sdk = world_.GetService<SimChannelSdk>(); sdk && sdk->showingAd()) {
+                if (sdk->showingSecondsLeft() > 0) sdk->CloseAd(sdk->showingAd()->position);
+                else sdk->CloseShowingAd();
+            }
+            return true;
     }
     return true;
 }
@@ -116,6 +139,7 @@ void InputService::OnInput() {
     }
     movedThisFrame_.assign(touches_.size(), false);
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    if (tap_) tap_->BeforeInputPhase(world_.time().frameCount);
 
     size_t applied = 0;
     while (applied < queue_.size() && Apply(queue_[applied])) ++applied;
