@@ -1,6 +1,7 @@
 // A roster record of any text parses to five fields or to nothing, and a
 // parsed record written back parses to the same car; the field helpers
 // take any record and any field number.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)SplitRecord(record);
     (void)RecordField(record, field, -7);
     const std::string replaced = ReplaceRecordField(record, field, value);
-    if (field >= 0 && field < ShowroomCarData::kFields && RecordField(replaced, field, value + 1) != value) std::abort();
+    const int other = value == INT32_MAX ? value - 1 : value + 1;  // any fallback but the value
+    if (field >= 0 && field < ShowroomCarData::kFields && RecordField(replaced, field, other) != value) std::abort();
     return 0;
 }
