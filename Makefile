@@ -5,7 +5,7 @@ WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake --preset $(1) -DSR_WERROR=$(WERROR) >/dev/null
 HAVE_DISPLAY := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),yes,)
 
-.PHONY: deps build play test test-normal test-sanitize bench clean
+.PHONY: deps build play test test-normal test-sanitize test-fuzz test-tsan soak bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -21,7 +21,7 @@ else
 	./build/showroom-rush --headless --autoplay 3
 endif
 
-test: deps test-normal test-sanitize
+test: deps test-normal test-sanitize test-fuzz
 
 test-normal:
 	@$(call CONFIGURE,default)
@@ -34,10 +34,33 @@ test-sanitize:
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -E '^Screenshot\.'
 
+# Each fuzz target replays its seed corpus, then fuzzes for 10 s.
+test-fuzz:
+	@$(call CONFIGURE,fuzz)
+	@cmake --build build-fuzz -j$(JOBS)
+	python3 tools/fuzz/run_fuzzers.py --seconds 10 --jobs $(JOBS)
+
+# The tests that run threads (web requests, the event log, sound, and the
+# whole game through the binary) under ThreadSanitizer.
+TSAN_TESTS := WebTest|EventLogTest|DesktopSound|NetworkFaults|Replay\.|MonkeySoak
+test-tsan: deps
+	@$(call CONFIGURE,tsan)
+	@cmake --build build-tsan -j$(JOBS) --target showroom-rush platform_tests scenarios_tests reliability_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+		ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -R '$(TSAN_TESTS)'
+
+# Every harness at full size; writes docs/RELIABILITY.md with the figures.
+soak: deps
+	@$(call CONFIGURE,default)
+	@cmake --build build -j$(JOBS) --target showroom-rush
+	@$(call CONFIGURE,fuzz)
+	@cmake --build build-fuzz -j$(JOBS)
+	python3 tools/soak/soak.py --jobs $(JOBS)
+
 bench: deps
 	@$(call CONFIGURE,bench)
 	@cmake --build build-bench -j$(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz build-tsan
