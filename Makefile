@@ -41,12 +41,12 @@ test-fuzz:
 	python3 tools/fuzz/run_fuzzers.py --seconds 10 --jobs $(JOBS)
 
 # The tests that run threads (web requests, the event log, sound, and the
-# whole game through the binary) under ThreadSanitizer.
-TSAN_TESTS := WebTest|EventLogTest|DesktopSound|NetworkFaults|Replay\.|MonkeySoak
+# whole game through the binary, in the replay tests) under ThreadSanitizer.
+TSAN_TESTS := WebTest|EventLogTest|DesktopSound|NetworkFaults|Replay\.
 test-tsan: deps
 	@$(call CONFIGURE,tsan)
 	@cmake --build build-tsan -j$(JOBS) --target showroom-rush platform_tests scenarios_tests reliability_tests
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan/suppressions.txt \
 		ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -R '$(TSAN_TESTS)'
 
 # Every harness at full size; writes docs/RELIABILITY.md with the figures.

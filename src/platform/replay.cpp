@@ -322,8 +322,9 @@ InputRecorder* InputRecorder::Install(World& world, const std::string& path, Rec
 
 InputRecorder::InputRecorder(World& world, std::FILE* file) : world_(world), file_(file) {}
 
+// The world frees its services in the order they were added, the input
+// service first: a destructor must not reach it. OnQuit lets go of it.
 InputRecorder::~InputRecorder() {
-    if (auto* input = world_.GetService<InputService>()) input->SetTap(nullptr);
     if (file_) std::fclose(file_);
 }
 
@@ -341,6 +342,7 @@ void InputRecorder::OnInjected(const InputEvent& e, uint64_t frame) {
 }
 
 void InputRecorder::OnQuit() {
+    if (auto* input = world_.GetService<InputService>()) input->SetTap(nullptr);
     Write("end " + std::to_string(world_.time().frameCount) + "\n");
     if (file_) std::fclose(file_);
     file_ = nullptr;
@@ -358,7 +360,9 @@ InputPlayer& InputPlayer::Install(World& world, Recording recording) {
 
 InputPlayer::InputPlayer(World& world, Recording recording) : world_(world), recording_(std::move(recording)) {}
 
-InputPlayer::~InputPlayer() {
+InputPlayer::~InputPlayer() = default;
+
+void InputPlayer::OnQuit() {
     if (auto* input = world_.GetService<InputService>()) input->SetTap(nullptr);
 }
 

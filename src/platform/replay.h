@@ -105,6 +105,7 @@ public:
 
     void BeforeInputPhase(uint64_t frame) override;
     void OnRender() override;
+    void OnQuit() override;
     bool finished() const { return finished_; }
 
 private:
