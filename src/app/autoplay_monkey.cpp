@@ -64,6 +64,12 @@ bool RevealShows(eng::World&) {
 }
 bool LevelEndShows(eng::World&) { return LevelEndPanelShows(); }
 
+// The car's worth on the road is a number a price tag can show.
+const char* RunnerCheck(eng::World&) {
+    PlayerController* p = Player();
+    return p && !std::isfinite(p->totalWorth) ? "the car's worth is not finite" : nullptr;
+}
+
 bool Finite(eng::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 bool Finite(eng::Quaternion q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
@@ -76,7 +82,7 @@ const std::vector<MonkeyView>& MonkeyViews() {
     // for a touch, the level end for a press.
     static const std::vector<MonkeyView> views = {
         {"start", StartShows, true},
-        {"runner", RunnerShows, false},
+        {"runner", RunnerShows, false, RunnerCheck},
         {"reveal", RevealShows, false},
         {"level_end", LevelEndShows, true},
     };
@@ -141,6 +147,8 @@ private:
             view_ = static_cast<int>(i);
         }
         if (count > 1) Fail("several views at once: " + showing);
+        if (view_ >= 0 && views[static_cast<size_t>(view_)].check)
+            if (const char* wrong = views[static_cast<size_t>(view_)].check(world_)) Fail(wrong);
         ++report_.framesPerView[view_ >= 0 ? static_cast<size_t>(view_) : views.size()].second;
         const float dt = world_.time().deltaTime;  // 0 while paused
         noView_ = count == 0 ? noView_ + dt : 0;

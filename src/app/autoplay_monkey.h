@@ -29,6 +29,9 @@ struct MonkeyView {
     bool (*shows)(eng::World& world);
     // It goes on only when pressed, so something must always be pressable.
     bool waitsForPlayer;
+    // The view's own invariants, checked every frame it shows: null when
+    // they hold, else what is wrong. May be null.
+    const char* (*check)(eng::World& world) = nullptr;
 };
 const std::vector<MonkeyView>& MonkeyViews();
 

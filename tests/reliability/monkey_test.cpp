@@ -12,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/pref_store.h"
 #include "platform/ui.h"
+#include "runner/player_controller.h"
 #include "platform/world.h"
 #include "reliability/run_binary.h"
 #include "support/game_fixture.h"
@@ -56,6 +57,13 @@ TEST_F(MonkeyChecks, ABrokenInvariantIsReported) {
         {"negative money", [](eng::World&) { PrefStore::SetFloat("GlobalMoney", -1); }, "money is -1"},
         {"a NaN position",
          [](eng::World& w) { w.roots().back()->transform().SetLocalPosition({NAN, 0, 0}); }, "not finite"},
+        {"a NaN worth on the road",
+         [](eng::World&) {
+             auto& player = *GameManager::instance->playerControllerReference;
+             player.gameStarted = true;
+             player.totalWorth = NAN;
+         },
+         "worth is not finite"},
         {"a level-end panel over the level",
          [](eng::World&) {
              auto& ui = *GameManager::instance->uiManager;

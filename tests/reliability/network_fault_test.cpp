@@ -77,9 +77,11 @@ private:
             case Fault::SlowPastTimeout:
                 open_.push_back(fd);  // never answered; closed when the server goes
                 return;
-            case Fault::Garbage:
-                Send(fd, std::string("\x16\x03\x01\x00\xff garbage \r\n\r\n\x00\x01", 22));
+            case Fault::Garbage: {
+                static const char kGarbage[] = "\x16\x03\x01\x00\xff garbage \r\n\r\n\x00\x01";
+                Send(fd, std::string(kGarbage, sizeof kGarbage - 1));
                 break;
+            }
             case Fault::GarbageBody:
                 Send(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 12\r\n\r\n{{{\x01\xff]]]:::");
                 break;
