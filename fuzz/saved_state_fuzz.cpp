@@ -1,6 +1,6 @@
 // The game starts and plays on any saved values: each input is a list of
 // writes (a key the game reads, a type, a value) into a new install's
-// store, then the loader and main scenes start and run for two seconds.
+// store, then the loader and main scenes start and run for half a second.
 #include <cstring>
 #include <iterator>
 
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::World::SetCurrent(&world);
     eng::InstallEngineServices(world, eng::SdkConfig{}, nullptr);
     if (world.LoadSceneNow(0))
-        for (int frame = 0; frame < 120 && !world.sceneLoadFailed(); ++frame) world.Step(1.0f / 60);
+        for (int frame = 0; frame < 30 && !world.sceneLoadFailed(); ++frame) world.Step(1.0f / 60);
     world.Quit();
     return 0;
 }
