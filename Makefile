@@ -50,12 +50,13 @@ test-tsan: deps
 		ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -R '$(TSAN_TESTS)'
 
 # Every harness at full size; writes docs/RELIABILITY.md with the figures.
+# SOAK_ARGS passes options to tools/soak/soak.py (see its --help).
 soak: deps
 	@$(call CONFIGURE,default)
-	@cmake --build build -j$(JOBS) --target showroom-rush
+	@cmake --build build -j$(JOBS) --target showroom-rush reliability_tests
 	@$(call CONFIGURE,fuzz)
 	@cmake --build build-fuzz -j$(JOBS)
-	python3 tools/soak/soak.py --jobs $(JOBS)
+	python3 tools/soak/soak.py --jobs $(JOBS) $(SOAK_ARGS)
 
 bench: deps
 	@$(call CONFIGURE,bench)

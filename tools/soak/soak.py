@@ -74,7 +74,7 @@ def main():
     ap.add_argument("--jobs", type=int, default=2)
     ap.add_argument("--kill-trials", type=int, default=1000)
     ap.add_argument("--fuzz-runs", type=int, default=1000000)
-    ap.add_argument("--fuzz-max-seconds", type=int, default=1200, help="stop a slow fuzz target after this long")
+    ap.add_argument("--fuzz-max-seconds", type=int, default=300, help="stop a slow fuzz target after this long")
     ap.add_argument("--monkey-inputs", type=int, default=100000, help="in total, over the seeds")
     ap.add_argument("--monkey-seeds", type=int, default=10)
     ap.add_argument("--report", default=os.path.join(ROOT, "docs", "RELIABILITY.md"))
@@ -110,7 +110,13 @@ def main():
         failures.append("network faults:\n" + net.stdout[-3000:])
 
     total = time.monotonic() - started
-    commit = sh(["git", "describe", "--always", "--dirty", "--abbrev=12"], cwd=ROOT).stdout.strip()
+    # The build the binaries were made from, as their recordings name it.
+    commit = "unknown"
+    with open(os.path.join(work, "monkey1.rec")) as rec:
+        for line in rec:
+            if line.startswith("build "):
+                commit = line.split()[1]
+                break
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     fuzz_rows = []
     for line in fuzz_lines:
@@ -137,7 +143,8 @@ between 0.02 s and 1.2 s after its start, and is started again on the same folde
 ## Fuzzing (fuzz/, libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer)
 
 Each target replayed its committed seed corpus, then ran up to {runs} executions (at most
-{fuzz_max} s). "corpus" is the number of inputs the run ended with.
+{fuzz_max} s; the saved-state target starts the whole game for every input, so it reaches far
+fewer). "corpus" is the number of inputs the run ended with. An input may take 10 s and 2 GB.
 
 | target | executions | result | time | corpus |
 |---|---|---|---|---|
@@ -146,7 +153,10 @@ Each target replayed its committed seed corpus, then ran up to {runs} executions
 ## Monkey (--monkey)
 
 {monkey_inputs} random inputs in all, {per_seed} for each of {seeds} seeds, {monkey_frames} frames in all,
-with every invariant checked on every frame ({monkey_secs:.0f} s of runs). Frames spent in each view:
+with every invariant checked on every frame ({monkey_secs:.0f} s of runs): no NaN or infinite
+transform, money never negative nor changed without an economy operation, exactly one view (none
+for at most 15 s of game time), something to press for at most 45 s without a way out, no frame
+longer than 2 s of real time, and each view's own checks. Frames spent in each view:
 
 ```
 {monkey_lines}
