@@ -10,6 +10,7 @@
 #include "core/pref_store.h"
 #include "platform/channel_sdk.h"
 #include "platform/input.h"
+#include "platform/mediation_sdk.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -285,7 +286,9 @@ private:
                 break;
         }
         auto* sdk = world_.GetService<eng::SimChannelSdk>();
-        if (sdk && sdk->showingAd() && !adSeen_) {
+        auto* mediation = world_.GetService<eng::SimMediationSdk>();
+        const bool adUp = (sdk && sdk->showingAd()) || (mediation && !mediation->interstitialShowing().empty());
+        if (adUp && !adSeen_) {
             // A full-screen ad: the player closes it early half the time.
             adSeen_ = true;
             if (Between(0, 1) == 0) {
@@ -294,7 +297,7 @@ private:
             }
             return;
         }
-        if (!sdk || !sdk->showingAd()) adSeen_ = false;
+        if (!adUp) adSeen_ = false;
         if (idle_ > 0) {
             --idle_;
             return;

@@ -1,5 +1,7 @@
 // showroom-rush: the game's entry point. Chooses the desktop or the headless
 // frontend, registers the components and starts the loader scene.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -7,9 +9,9 @@
 #include "app/autoplay_bot.h"
 #include "app/harnesses.h"
 #include "app/options.h"
-#include "ads_analytics/quil_console_controller.h"
 #include "app/registration.h"
 #include "platform/application.h"
+#include "platform/console.h"
 #include "platform/event_log.h"
 #include "platform/sdk_config.h"
 #include "platform/services.h"
@@ -38,8 +40,9 @@ int main(int argc, char** argv) {
     eng::Recording recording;
     std::string sdkText;
     if (int code = PrepareHarnesses(&options, &recording, &sdkText); code >= 0) return code;
-    // Debug shortcuts (such as doubling a gate pair) only in a development run.
-    QuilConsoleController::SetDevelopmentRun(options.app.dev);
+    // The developer console and the debug shortcuts (such as doubling a gate
+    // pair) work only in a development run.
+    eng::Console::SetDevelopmentRun(options.app.dev);
 
     if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
     std::unique_ptr<eng::Backend> backend;
@@ -71,12 +74,28 @@ int main(int argc, char** argv) {
     eng::Application app(options.app, std::move(backend));
     bool botStuck = false;
     bool monkeyFailed = false;
+    bool reexecute = false;
     const int status = app.Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
+        // The console's restart starts the process again on the desktop, as a
+        // phone starts the app again; headless the world reloads the loader
+        // scene by itself.
+        if (!options.app.headless)
+            world.SetRestartHandler([&world, &reexecute] {
+                reexecute = true;
+                world.RequestQuit();
+            });
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
         if (!InstallHarnesses(world, options, recording, &monkeyFailed)) return false;
         return world.LoadSceneNow(0);
     });
+    if (reexecute) {
+        events.Close();
+        std::fflush(nullptr);
+        execv("/proc/self/exe", argv);
+        std::perror("restart: cannot start the game again");
+        return 1;
+    }
     return status != 0 ? status : (botStuck || monkeyFailed) ? 1 : 0;
 }

@@ -22,7 +22,7 @@ int ParseOptions(int argc, char** argv, Options* out) {
     cli.add_option("--fixed-dt", o.app.fixedDt,
                    "Advance the game clock by SECONDS every frame instead of real time (headless default 1/60)")
         ->check(CLI::PositiveNumber);
-    cli.add_flag("--dev", o.app.dev, "Development run: debug shortcuts (X doubles the gate pair ahead)");
+    cli.add_flag("--dev", o.app.dev, "Development run: the developer console (backquote or F1) and debug shortcuts (X doubles the gate pair ahead)");
     cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
     // ---- reliability harnesses ----
     cli.add_option("--record", o.recordFile,

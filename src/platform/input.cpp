@@ -6,6 +6,7 @@
 
 #include "platform/channel_sdk.h"
 #include "platform/log.h"
+#include "platform/mediation_sdk.h"
 
 namespace eng {
 
@@ -118,9 +119,14 @@ bool InputService::Apply(const Event& e) {
             world_.SetPaused(PauseReason::Minimised, e.on);
             return true;
         case EventKind::CloseAd:
+            // Before the countdown ends the player gives a channel ad up (it
+            // answers failed); after it, closing only takes away what was
+            // watched. Without one, it closes the mediation interstitial.
             if (auto* sdk = world_.GetService<SimChannelSdk>(); sdk && sdk->showingAd()) {
                 if (sdk->showingSecondsLeft() > 0) sdk->CloseAd(sdk->showingAd()->position);
                 else sdk->CloseShowingAd();
+            } else if (auto* m = world_.GetService<SimMediationSdk>(); m && !m->interstitialShowing().empty()) {
+                m->CloseInterstitial();
             }
             return true;
     }
@@ -244,6 +250,15 @@ void Screen::SetDpi(float dpi) {
         return;
     }
     s->screen().dpi = std::isfinite(dpi) && dpi > 0 ? dpi : 0.0f;
+}
+
+ScreenOrientation Screen::orientation() {
+    auto* s = Input::service();
+    return s ? s->screen().orientation : ScreenOrientation::Portrait;
+}
+
+void Screen::SetOrientation(ScreenOrientation o) {
+    if (auto* s = Input::service()) s->screen().orientation = o;
 }
 
 float Screen::DpiForWindowHeight(int windowHeightPixels) {

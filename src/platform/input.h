@@ -73,10 +73,14 @@ public:
     virtual void BeforeInputPhase(uint64_t /*phase*/) {}
 };
 
+enum class ScreenOrientation { Portrait, Landscape };
+
 struct ScreenInfo {
     int width = 1080;
     int height = 1920;
     float dpi = 0;  // 0: unknown
+    // What the game asked for; the frontends keep their portrait screen.
+    ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 
 // The per-world input state. The world steps it first in every frame.
@@ -184,6 +188,8 @@ public:
     // of 0 or less.
     static float DpiForWindowHeight(int windowHeightPixels);
     static ScreenInfo info(const World& world);
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation o);
 };
 
 }  // namespace eng

@@ -192,14 +192,43 @@ void SimMediationSdk::ShowInterstitial(std::string_view placement) {
     if (!ready) return;
     std::string p(placement);
     Later(1, [this, p] {
-        interstitialShowing_ = p;
-        ++interstitialsShown_;
-        onInterstitialShown.Emit(p);
-        Later(1, [this] {
-            interstitialShowing_.clear();
-            onInterstitialClosed.Emit();
-        });
+        if (interstitialShowing_.empty()) PresentInterstitial(p);
+        else interstitialQueue_.push_back(p);
     });
+}
+
+void SimMediationSdk::PresentInterstitial(const std::string& placement) {
+    interstitialShowing_ = placement;
+    interstitialFramesUp_ = 0;
+    interstitialShownAt_ = world_.time().realtimeSinceStartup;
+    ++interstitialsShown_;
+    world_.SetPaused(PauseReason::MediationAd, true);
+    onInterstitialShown.Emit(placement);
+}
+
+double SimMediationSdk::interstitialSecondsLeft() const {
+    if (interstitialShowing_.empty()) return 0;
+    return std::max(0.0, interstitialShownAt_ + config_.interstitialSeconds - world_.time().realtimeSinceStartup);
+}
+
+void SimMediationSdk::OnInput() {
+    if (interstitialShowing_.empty()) return;
+    ++interstitialFramesUp_;
+    const bool over = interstitialFramesUp_ >= std::max(1, config_.interstitialFrames) &&
+                      interstitialSecondsLeft() <= 1e-5;
+    if (!over && !closeRequested_) return;
+    closeRequested_ = false;
+    interstitialShowing_.clear();
+    world_.SetPaused(PauseReason::MediationAd, false);
+    onInterstitialClosed.Emit();
+    if (!interstitialQueue_.empty()) {
+        std::string next = interstitialQueue_.front();
+        interstitialQueue_.erase(interstitialQueue_.begin());
+        Later(1, [this, next] {
+            if (interstitialShowing_.empty()) PresentInterstitial(next);
+            else interstitialQueue_.insert(interstitialQueue_.begin(), next);
+        });
+    }
 }
 
 void SimMediationSdk::ShowRewardedVideo(std::string_view placement) {

@@ -155,10 +155,14 @@ protected:
 //   one), in that frame's deferred phase: the flag is set, then the
 //   initialised event fires. Handlers subscribed after that do not hear it;
 //   they read the flag. Without "initialised" nothing ever arrives.
-// - Ads: the simulation only reports. A banner load answers "loaded" on the
-//   next frame; an interstitial, when ready, is "shown" on the next frame
-//   and "closed" on the one after; a rewarded video that comes to success
-//   pays out on the next frame. Nothing pauses the game.
+// - Ads: a banner load answers "loaded" on the next frame; a rewarded video
+//   that comes to success pays out on the next frame. An interstitial, when
+//   ready, is "shown" on the next frame and covers the game as on a phone:
+//   the world pauses (PauseReason::MediationAd) while it is up, for
+//   `interstitialFrames` frames and at least `interstitialSeconds` of real
+//   time (or until CloseInterstitial); then, at the start of a frame, the
+//   game resumes and "closed" fires. One is up at a time; a request made
+//   while one is up waits for it.
 class SimMediationSdk final : public MediationSdk {
 public:
     SimMediationSdk(World& world, MediationSdkConfig config, EventLog* log);
@@ -185,6 +189,13 @@ public:
     bool IsGdprRegion() const override { return config_.gdprRegion; }
     void OpenPrivacySettings() override { ++privacySettingsOpened_; }
 
+    // Steps the interstitial on screen; runs while the game is paused.
+    void OnInput() override;
+    // The player closes the interstitial on screen (at the next frame's start).
+    void CloseInterstitial() { closeRequested_ = !interstitialShowing_.empty(); }
+    // Real seconds until the interstitial on screen may close by itself.
+    double interstitialSecondsLeft() const;
+
     // ---- state, for tests, the developer console and the desktop overlay ----
     // The settings in force; changes apply from the next call. Remote values
     // changed here are read at once once the configuration is initialised.
@@ -206,6 +217,7 @@ private:
     void Later(int frames, std::function<void()> fn);
     void LaterUntil(uint64_t dueFrame, std::function<void()> fn);
     const RemoteValue* Held(std::string_view key) const;
+    void PresentInterstitial(const std::string& placement);
 
     World& world_;
     MediationSdkConfig config_;
@@ -215,6 +227,10 @@ private:
     bool bannerVisible_ = false;
     BannerPosition bannerPosition_ = BannerPosition::Bottom;
     std::string interstitialShowing_;
+    std::vector<std::string> interstitialQueue_;
+    int interstitialFramesUp_ = 0;
+    double interstitialShownAt_ = 0;
+    bool closeRequested_ = false;
     int interstitialsShown_ = 0;
     int privacySettingsOpened_ = 0;
 };

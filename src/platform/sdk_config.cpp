@@ -237,13 +237,16 @@ void ReadMediation(const Reader& rd, const json& j, MediationSdkConfig& m) {
     const std::string path = "mediation";
     if (!rd.IsObject(j, path)) return;
     rd.CheckKeys(j, path, {"initialised", "init_delay_frames", "remote", "gdpr_region", "banner_loads",
-                           "interstitial_ready", "rewarded_result"});
+                           "interstitial_ready", "interstitial_frames", "interstitial_seconds",
+                           "rewarded_result"});
     rd.Bool(j, path, "initialised", m.initialised);
     rd.Int(j, path, "init_delay_frames", m.initDelayFrames, 1);
     if (j.contains("remote")) ReadRemote(rd, j["remote"], path + ".remote", m.remote);
     rd.Bool(j, path, "gdpr_region", m.gdprRegion);
     rd.Bool(j, path, "banner_loads", m.bannerLoads);
     rd.Bool(j, path, "interstitial_ready", m.interstitialReady);
+    rd.Int(j, path, "interstitial_frames", m.interstitialFrames, 1);
+    rd.Seconds(j, path, "interstitial_seconds", m.interstitialSeconds, 0);
     if (j.contains("rewarded_result")) rd.Result(j["rewarded_result"], path + ".rewarded_result", m.rewardedResult);
 }
 

@@ -49,6 +49,8 @@ struct MediationSdkConfig {
     bool gdprRegion = false;       // the player is in a GDPR-protected region
     bool bannerLoads = true;
     bool interstitialReady = true;
+    int interstitialFrames = 1;      // frames an interstitial stays up (at least 1)
+    double interstitialSeconds = 0;  // and at least this much real time
     AdResult rewardedResult = AdResult::Success;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include "platform/console.h"
 #include "platform/input.h"
 #include "platform/media.h"
 #include "platform/physics.h"
@@ -18,6 +19,7 @@ void InstallEngineServices(World& world, const SdkConfig& sdk, EventLog* events)
     InstallMedia(world);
     InstallWeb(world);
     InstallSdks(world, sdk, events);
+    world.AddService<Console>();
 }
 
 void RegisterEngineComponents() {

@@ -342,6 +342,11 @@ bool World::LoadSceneNow(int buildIndex) {
     return true;
 }
 
+void World::RequestRestart() {
+    if (restartHandler_) restartHandler_();
+    else restartPending_ = true;
+}
+
 // ---- frame -----------------------------------------------------------------------
 
 void World::Step(float unscaledDt) {
@@ -383,6 +388,16 @@ void World::Step(float unscaledDt) {
 
     inFrame_ = false;
     FlushDestroyed();
+    if (restartPending_) {
+        restartPending_ = false;
+        pendingScene_ = -1;
+        ++restarts_;
+        for (auto* root : roots()) DestroyNow(root);
+        Sweep();
+        time_.timeScale = 1;
+        if (!LoadSceneNow(0)) sceneLoadFailed_ = true;
+        return;
+    }
     if (pendingScene_ >= 0) {
         int index = pendingScene_;
         pendingScene_ = -1;

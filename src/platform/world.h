@@ -38,7 +38,9 @@ public:
     virtual void OnQuit() {}
 };
 
-enum class PauseReason : unsigned { Focus = 1, Minimised = 2, FullScreenAd = 4 };
+// FullScreenAd: the channel SDK's ad; MediationAd: the mediation SDK's
+// interstitial. Each SDK lifts only its own.
+enum class PauseReason : unsigned { Focus = 1, Minimised = 2, FullScreenAd = 4, MediationAd = 8 };
 
 class World {
 public:
@@ -115,6 +117,14 @@ public:
     bool quitRequested() const { return quitRequested_; }
     // Delivers OnApplicationQuit to every live component, once.
     void Quit();
+    // Starts the game afresh (the developer console's restart). With a
+    // restart handler installed (the desktop re-executes the process), that
+    // runs at once; otherwise, at the end of the frame, every object goes
+    // (those that survive scene loads too), the time scale returns to 1 and
+    // the loader scene loads again.
+    void RequestRestart();
+    void SetRestartHandler(std::function<void()> handler) { restartHandler_ = std::move(handler); }
+    int restarts() const { return restarts_; }
 
     // ---- services -----------------------------------------------------------------
     template <class T, class... Args>
@@ -180,6 +190,9 @@ private:
     double fixedAccumulator_ = 0;
     unsigned pauseMask_ = 0;
     bool quitRequested_ = false;
+    bool restartPending_ = false;
+    int restarts_ = 0;
+    std::function<void()> restartHandler_;
     bool sceneLoadFailed_ = false;
     bool quitDelivered_ = false;
     bool tearingDown_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads_analytics/quil_console_controller.h"
 #include "channel/ad.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
@@ -76,6 +77,9 @@ void PlayerController::Start() {
         if (UpgradeController* upgrades = hub->upgradeController.get()) upgrades->UpdatePlayer();
     }
     BuildShake();
+    // The console hands every new player the speeds and camera pose tuned so far.
+    if (GameManager* hub = Hub())
+        if (QuilConsoleController* console = hub->quilConsoleController.get()) console->SetPlayerControllerReference(this);
 }
 
 void PlayerController::OnDestroy() {

@@ -378,11 +378,12 @@ TEST_F(MediationTest, AdEventsArriveOnLaterFramesNeverInsideTheCall) {
     Step();
     EXPECT_EQ(seen, (std::vector<std::string>{"banner", "shown ShowroomWalkInter", "paid Segway_Reward"}));
     EXPECT_EQ(sim->interstitialShowing(), "ShowroomWalkInter");
+    EXPECT_TRUE(world.paused()) << "an interstitial covers the game";
     Step();
     EXPECT_EQ(seen.back(), "closed");
     EXPECT_EQ(sim->interstitialShowing(), "");
     EXPECT_TRUE(sim->bannerLoaded());
-    EXPECT_FALSE(world.paused()) << "the mediation path only reports";
+    EXPECT_FALSE(world.paused());
     EXPECT_EQ(log.Last(EventSink::Ad, "interstitial")->position, "ShowroomWalkInter");
 
     // Handlers of an owner that unsubscribed, or is gone, hear nothing more.
@@ -390,6 +391,34 @@ TEST_F(MediationTest, AdEventsArriveOnLaterFramesNeverInsideTheCall) {
     sdk.ShowInterstitial("again");
     Step(3);
     EXPECT_EQ(seen.size(), 4u);
+}
+
+TEST_F(MediationTest, InterstitialHoldsThePauseForItsFramesAndTheNextWaitsForIt) {
+    eng::MediationSdkConfig m;
+    m.interstitialFrames = 3;
+    Install(m);
+    std::vector<std::string> seen;
+    Owner* owner = NewOwner();
+    eng::MediationSdk& sdk = eng::MediationSdk::Get();
+    sdk.onInterstitialShown.Subscribe(owner, [&](const std::string& p) { seen.push_back(p); });
+    sdk.onInterstitialClosed.Subscribe(owner, [&] { seen.push_back("closed"); });
+    sdk.ShowInterstitial("first");
+    sdk.ShowInterstitial("second");
+    Step();
+    EXPECT_EQ(sim->interstitialShowing(), "first");
+    Step(2);
+    EXPECT_TRUE(world.paused()) << "still up for its third frame";
+    Step();
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "closed"}));
+    EXPECT_FALSE(world.paused());
+    Step();
+    EXPECT_EQ(sim->interstitialShowing(), "second") << "the one asked for meanwhile comes up after";
+    EXPECT_TRUE(world.paused());
+    sim->CloseInterstitial();
+    Step();
+    EXPECT_EQ(seen.back(), "closed") << "the player closed it early";
+    EXPECT_FALSE(world.paused());
+    EXPECT_EQ(sim->interstitialsShown(), 2);
 }
 
 TEST_F(MediationTest, ACallMadeDuringUpdateIsAnsweredOnTheNextFrame) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/desktop/audio_output.h"
+#include "platform/desktop/console_overlay.h"
 #include "platform/desktop/gl_renderer.h"
 #include "platform/desktop/screenshot.h"
 #include "platform/desktop/viewport.h"
@@ -58,6 +59,7 @@ struct DesktopBackend::Impl {
     DesktopOptions options;
     Window window;
     GlRenderer renderer;
+    ConsoleOverlay console;
     AudioOutput audio;
     Viewport viewport;
     int drawableW = 1, drawableH = 1;
@@ -139,6 +141,8 @@ bool DesktopBackend::Init(World& world, std::string* error) {
     wo.vsync = d.options.vsync;
     if (!d.window.Open(wo, error)) return false;
     if (!d.renderer.Init(EnvInt("SR_MSAA", -1), error)) return false;
+    if (std::string consoleError; !d.console.Init(d.window.sdl(), SDL_GL_GetCurrentContext(), &consoleError))
+        log::Warning(consoleError);
     InstallInput(world);
     d.UpdateSize(world);
     if (d.options.audio) {
@@ -155,6 +159,7 @@ void DesktopBackend::PumpEvents(World& world) {
     InputService& input = *world.GetService<InputService>();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (d.console.HandleEvent(world, e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 world.RequestQuit();
@@ -247,13 +252,15 @@ void DesktopBackend::Present(World& world) {
     Impl& d = *impl_;
     d.audio.Sync(world);
     d.renderer.Present(world, d.drawableW, d.drawableH, d.viewport);
+    d.console.Draw(world);
     d.window.Swap();
 }
 
 bool DesktopBackend::SaveScreenshot(World& world, const std::string& path, std::string* error) {
     std::vector<uint8_t> pixels;
     int w = 0, h = 0;
-    if (!impl_->renderer.ReadPixels(world, &pixels, &w, &h)) {
+    ConsoleOverlay& console = impl_->console;
+    if (!impl_->renderer.ReadPixels(world, &pixels, &w, &h, [&console](int fw, int fh) { console.Redraw(fw, fh); })) {
         *error = "could not read the frame back";
         return false;
     }

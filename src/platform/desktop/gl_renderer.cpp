@@ -161,9 +161,15 @@ void GlRenderer::Blit(int dw, int dh, const Viewport& vp) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool GlRenderer::ReadPixels(World& world, std::vector<uint8_t>* rgba, int* w, int* h) {
+bool GlRenderer::ReadPixels(World& world, std::vector<uint8_t>* rgba, int* w, int* h,
+                            const std::function<void(int, int)>& over) {
     if (lastDirect_) Render(world, lastWidth_, lastHeight_, false);
     if (!fbo_) return false;
+    if (over) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, width_, height_);
+        over(width_, height_);
+    }
     rgba->resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

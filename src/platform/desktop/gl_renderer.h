@@ -6,6 +6,7 @@
 // copied into the window's letterbox. In a software rasteriser that copy
 // costs as much as a full-screen pass.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,9 @@ public:
     // The last frame's pixels, RGBA, bottom row first. A frame that went
     // straight into the window is drawn again off screen to be read: what
     // a window shows after its buffers swap is not for reading.
-    bool ReadPixels(World& world, std::vector<uint8_t>* rgba, int* width, int* height);
+    // `over` draws into the read frame (w x h pixels) before it is read.
+    bool ReadPixels(World& world, std::vector<uint8_t>* rgba, int* w, int* h,
+                    const std::function<void(int, int)>& over = {});
     bool lastFrameDirect() const { return lastDirect_; }
 
     SdkOverlay& overlay() { return overlay_; }

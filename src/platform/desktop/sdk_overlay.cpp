@@ -63,18 +63,29 @@ void SdkOverlay::Configure(World& world) {
     if (!channel) return;
     configured_ = true;
     channel->config().adSeconds = std::max(channel->config().adSeconds, kFullScreenSeconds);
+    if (auto* m = world.GetService<SimMediationSdk>())
+        m->config().interstitialSeconds = std::max(m->config().interstitialSeconds, kFullScreenSeconds);
 }
+
+namespace {
+// The mediation SDK's interstitial on screen, or null.
+SimMediationSdk* MediationInterstitial(World& world) {
+    auto* m = world.GetService<SimMediationSdk>();
+    return m && !m->interstitialShowing().empty() ? m : nullptr;
+}
+}  // namespace
 
 bool SdkOverlay::covering(World& world) const {
     auto* c = world.GetService<SimChannelSdk>();
-    return c && c->showingAd();
+    return (c && c->showingAd()) || MediationInterstitial(world);
 }
 
 Quad SdkOverlay::CloseButton(World& world) const {
     const Layout l = LayoutFor(width_, height_);
     const float s = l.scale, size = 110 * s;
     auto* c = world.GetService<SimChannelSdk>();
-    const bool plaque = c && c->showingAd() && IsPlaquePosition(c->showingAd()->position);
+    const bool plaque = (c && c->showingAd() && IsPlaquePosition(c->showingAd()->position)) ||
+                        (!(c && c->showingAd()) && MediationInterstitial(world));
     if (plaque) {
         // On the panel's top-right corner.
         const float px = static_cast<float>(width_) * 0.5f + 430 * s, py = static_cast<float>(height_) * 0.5f + 560 * s;
@@ -105,9 +116,7 @@ bool SdkOverlay::PointerUp(World& world, Vector2 p) {
     if (!captured_) return false;
     captured_ = false;
     if (pressedClose_ && covering(world) && Inside(CloseButton(world), p)) {
-        // Through the input path, so that a recording sees the press. Before
-        // the countdown ends the player gives the ad up (it answers failed);
-        // after it, closing only takes away what was watched.
+        // Through the input path, so that a recording sees the press.
         if (auto* input = world.GetService<InputService>()) input->CloseAd();
     }
     pressedClose_ = false;
@@ -188,10 +197,13 @@ void SdkOverlay::Draw(World& world, int width, int height) {
         }
     }
 
-    // The full-screen ad covers everything.
-    if (const auto* ad = channel ? channel->showingAd() : nullptr) {
-        const double left = std::max(0.0, channel->showingSecondsLeft());
-        const bool plaque = IsPlaquePosition(ad->position);
+    // The full-screen ad covers everything: the channel's, else the
+    // mediation SDK's interstitial.
+    const auto* channelAd = channel ? channel->showingAd() : nullptr;
+    SimMediationSdk* inter = channelAd ? nullptr : MediationInterstitial(world);
+    if (channelAd || inter) {
+        const double left = std::max(0.0, channelAd ? channel->showingSecondsLeft() : inter->interstitialSecondsLeft());
+        const bool plaque = inter || IsPlaquePosition(channelAd->position);
         p.Fill(AxisQuad(0, 0, W, H), {0.02f, 0.02f, 0.04f, plaque ? 0.72f : 0.95f});
         if (plaque) {
             const float pw = 860 * s, ph = 1120 * s;
@@ -204,7 +216,9 @@ void SdkOverlay::Draw(World& world, int width, int height) {
             if (GLuint icon = gpu_->SpriteTexture("gift"))
                 p.Picture(AxisQuad(W * 0.5f - 150 * s, y + 380 * s, 300 * s, 300 * s), icon, {1, 1, 1, 1});
             label("Advertisement", x, y + ph - 180 * s, pw, 140 * s, 56, {0.15f, 0.16f, 0.22f, 1});
-            label("Tap the cross to close", x, y + 50 * s, pw, 120 * s, 38, {0.45f, 0.47f, 0.55f, 1});
+            label(inter && left > 0 ? "Closes in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
+                                    : std::string("Tap the cross to close"),
+                  x, y + 50 * s, pw, 120 * s, 38, {0.45f, 0.47f, 0.55f, 1});
         } else {
             // The "video": a soft gradient whose colours drift.
             const float t = static_cast<float>(now);
