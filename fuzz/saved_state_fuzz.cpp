@@ -17,7 +17,7 @@ constexpr const char* kKeys[] = {
     "GlobalMoney", "NetWorth",  "CurrentLevel",  "LoopingLevels",       "ChestKeyCount",   "ModelIndex",
     "CarList",     "Sound",     "Haptic",        "MoneyGivenAtStart",   "SelectedGlove",   "TutorialCompleted",
     "Enabled_0",   "Enabled_1", "Enabled_2",     "ValueUpgradeLevel",   "ResellerUpgradeLevel",
-    "FreeLookCanvasShown",      "cp",
+    "FreeLookCanvasShown",      "cp",          "DateTimeValue",
 };
 
 }  // namespace

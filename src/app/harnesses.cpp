@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/store.h"
+#include "platform/wall_clock.h"
 #include "platform/world.h"
 
 namespace {
@@ -47,6 +48,7 @@ int PrepareHarnesses(Options* options, eng::Recording* recording, std::string* s
             return 2;
         }
         *recording = std::move(*loaded);
+        eng::WallClock::Pin(recording->clockStart);
         o.app.headless = true;
         o.app.seeded = recording->seeded;
         o.app.seed = recording->seed;
@@ -83,6 +85,8 @@ int PrepareHarnesses(Options* options, eng::Recording* recording, std::string* s
         recording->fixedDt = o.app.fixedDt;
         recording->dev = o.app.dev;
         recording->sdkConfig = *sdkText;
+        recording->clockStart = eng::WallClock::SystemUnixSeconds();
+        eng::WallClock::Pin(recording->clockStart);
         eng::SnapshotStore(o.app.dataDir.empty() ? eng::DefaultDataDir() : o.app.dataDir, recording);
     }
     return -1;

@@ -26,6 +26,18 @@ std::string Float(float v) {
     return std::string(buf, r.ptr);
 }
 
+std::string Double(double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+bool ReadDouble(std::string_view s, double* out) {
+    if (s.empty()) return false;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), *out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(*out);
+}
+
 std::string Blob(const std::vector<uint8_t>& bytes) { return bytes.empty() ? "-" : Base64Encode(bytes); }
 
 const char* KindName(InputEventKind k) {
@@ -146,6 +158,7 @@ std::string Recording::HeaderText() const {
     s += "fixed-dt " + Float(fixedDt) + "\n";
     s += std::string("dev ") + (dev ? "1" : "0") + "\n";
     s += "screen " + std::to_string(screen.width) + " " + std::to_string(screen.height) + " " + Float(screen.dpi) + "\n";
+    s += "clock " + Double(clockStart) + "\n";
     s += "sdk-config " +
          (sdkConfig.empty() ? std::string("-")
                             : Base64Encode({reinterpret_cast<const uint8_t*>(sdkConfig.data()), sdkConfig.size()})) +
@@ -197,7 +210,7 @@ std::optional<Recording> Recording::Parse(std::string_view text, std::string_vie
         return fail("not a showroom-rush recording");
     if (line != std::string(kMagic) + " " + std::to_string(kFormat))
         return fail("a recording of another format (this build reads format " + std::to_string(kFormat) + ")");
-    static const char* const kKeys[] = {"build", "seed", "fixed-dt", "dev", "screen", "sdk-config", "store", "store-wal"};
+    static const char* const kKeys[] = {"build", "seed", "fixed-dt", "dev", "screen", "clock", "sdk-config", "store", "store-wal"};
     for (const char* key : kKeys) {
         if (!next(&line)) return fail(std::string("the recording ends before its \"") + key + "\" line");
         auto w = Words(line);
@@ -218,6 +231,8 @@ std::optional<Recording> Recording::Parse(std::string_view text, std::string_vie
             ok = w.size() == 4 && ReadInt(w[1], &r.screen.width) && ReadInt(w[2], &r.screen.height) &&
                  ReadFloat(w[3], &r.screen.dpi) && r.screen.width > 0 && r.screen.height > 0 &&
                  r.screen.width <= 32768 && r.screen.height <= 32768 && r.screen.dpi >= 0;
+        } else if (k == "clock") {
+            ok = w.size() == 2 && ReadDouble(w[1], &r.clockStart) && r.clockStart >= 0 && r.clockStart < 1e11;
         } else if (k == "sdk-config") {
             std::vector<uint8_t> bytes;
             ok = w.size() == 2 && ReadBlob(w[1], &bytes);

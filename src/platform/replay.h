@@ -15,6 +15,7 @@
 //   fixed-dt 0.016666668
 //   dev 0
 //   screen 1080 1920 0
+//   clock 1766736000.25          the wall clock at the start (seconds since 1970)
 //   sdk-config <Base64 of the file's text, or ->
 //   store <Base64 of the store file, or ->
 //   store-wal <Base64 of its write-ahead log, or ->
@@ -49,6 +50,7 @@ struct Recording {
     float fixedDt = 1.0f / 60.0f;
     bool dev = false;
     ScreenInfo screen;
+    double clockStart = 0;          // the wall clock at the start; the run pins it there
     std::string sdkConfig;          // the --sdk-config text; empty: the defaults
     std::vector<uint8_t> store;     // the store file at the start; empty: none
     std::vector<uint8_t> storeWal;  // its write-ahead log; empty: none

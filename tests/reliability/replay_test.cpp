@@ -89,6 +89,7 @@ TEST(RecordingFile, EveryEventKindReadsBackAsWritten) {
     r.seed = 18446744073709551615ull;
     r.fixedDt = 1.0f / 30;
     r.screen = {720, 1280, 213.5f};
+    r.clockStart = 1766736000.123456;
     r.sdkConfig = "{\"channel\": {}}";
     r.store = {1, 2, 3, 0, 255};
     using K = eng::InputEventKind;
@@ -123,7 +124,8 @@ TEST(RecordingFile, MalformedFilesAreRefusedNamingTheLine) {
         {head.substr(0, head.find("fixed-dt")), "ends before its \"fixed-dt\""},
         {std::regex_replace(head, std::regex("fixed-dt [^\n]*"), "fixed-dt nan"), ":4: a bad \"fixed-dt\""},
         {std::regex_replace(head, std::regex("store -"), "store ###"), "a bad \"store\""},
-        {head + "5 down 0 1\n", ":11: a bad event"},
+        {head + "5 down 0 1\n", ":12: a bad event"},
+        {std::regex_replace(head, std::regex("clock [^\n]*"), "clock -5"), "a bad \"clock\""},
         {head + "5 key 99\n", "a bad event"},
         {head + "5 down 99999 1 1\n", "a bad event"},
         {head + "5 up 0\n4 up 0\n", "out of frame order"},

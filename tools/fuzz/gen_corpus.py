@@ -90,7 +90,7 @@ write("sdk_config", "wrong_kinds", '{"mediation": [], "channel": {"network": "no
 write("sdk_config", "not_object", "[1, 2, 3]")
 
 # ---- recordings ---------------------------------------------------------------------
-HEAD = ("showroom-rush recording 1\nbuild abc\nseed 7\nfixed-dt 0.016666668\ndev 0\nscreen 1080 1920 0\n"
+HEAD = ("showroom-rush recording 1\nbuild abc\nseed 7\nfixed-dt 0.016666668\ndev 0\nscreen 1080 1920 0\nclock 1766736000.5\n"
         "sdk-config -\nstore AQID\nstore-wal -\nevents\n")
 write("recording", "events", HEAD + "2 down 0 540 700\n3 move 0 560.5 700\n5 up 0\n9 key 0\n9 focus 0\n"
       "12 focus 1\n13 minimise 1\n14 minimise 0\n15 close-ad\n16 cancel\nend 20\n")
@@ -98,10 +98,15 @@ write("recording", "killed", HEAD + "2 down 0 540 700\n3 mo")
 write("recording", "sdk", HEAD.replace("sdk-config -", "sdk-config " + base64.b64encode(b'{"channel": {}}').decode()))
 write("recording", "other_format", "showroom-rush recording 9\n")
 
+# ---- "DateTimeValue" texts ---------------------------------------------------------------
+for i, text in enumerate(["-8584361064000000000", "638712345678901234", "0", "-1", "9223372036854775807",
+                          "-9223372036854775808", "9223372036854775808", " 1", "1e9", "", "12abc", "+5"]):
+    write("datetime_value", "stamp%d" % i, text)
+
 # ---- saved values: [key index][type 0 int, 1 float, 2 string][value] ----------------
 KEYS = ["GlobalMoney", "NetWorth", "CurrentLevel", "LoopingLevels", "ChestKeyCount", "ModelIndex", "CarList",
         "Sound", "Haptic", "MoneyGivenAtStart", "SelectedGlove", "TutorialCompleted", "Enabled_0", "Enabled_1",
-        "Enabled_2", "ValueUpgradeLevel", "ResellerUpgradeLevel", "FreeLookCanvasShown", "cp"]
+        "Enabled_2", "ValueUpgradeLevel", "ResellerUpgradeLevel", "FreeLookCanvasShown", "cp", "DateTimeValue"]
 
 
 def put(key, kind, value):
@@ -121,4 +126,6 @@ write("saved_state", "out_of_range", put("CurrentLevel", 0, 99999) + put("ModelI
       put("SelectedGlove", 0, 1 << 30) + put("ChestKeyCount", 0, -3) + put("ValueUpgradeLevel", 0, 2147483647))
 write("saved_state", "wrong_types", put("GlobalMoney", 2, "lots") + put("CarList", 0, 3) + put("Sound", 1, 0.5))
 write("saved_state", "nan_money", put("GlobalMoney", 1, float("nan")) + put("NetWorth", 1, float("inf")))
+write("saved_state", "pause_stamps", put("DateTimeValue", 2, "-8584361064000000000") + put("LoopingLevels", 0, 3))
+write("saved_state", "bad_stamp", put("DateTimeValue", 2, "99999999999999999999") + put("DateTimeValue", 0, 5))
 write("saved_state", "broken_roster", put("CarList", 2, string_array(["1;2", "x;y;z;w;v", "99;99;99;99;99"])))
