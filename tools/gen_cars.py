@@ -4,6 +4,7 @@
     assets/templates/cars/car_00.json ... car_29.json   one per car model index
     assets/templates/level_end/gift_box.json             the box the car is unveiled from
     assets/templates/cars/showroom_car_00.json ... 29    the same cars standing in the showroom hall
+    assets/templates/cars/held_00.json ... held_25.json  cars 0-25 small, as the runner's hands hold them
     assets/templates/showroom/customization_controller.json  the rim, spoiler and window catalogue
     assets/materials.json                                the cars' materials ("car_" entries)
 
@@ -384,6 +385,11 @@ def build_car(i, rng, mats):
     rig = (xd, eye_y - RIG_CAMERA[1], rig_z)
     eye_z = rig_z + RIG_CAMERA[2]
     body.append(obj("WheelTarget", rig, (0, 0, 0)))
+    # Where the reveal is watched from: outside, ahead of the driver's side,
+    # far enough back that the whole car, the opening box and the hands
+    # flying in through the door fit the portrait view.
+    view = (-1.8 * L, 0.85 * L, 1.0 * L + 3.0)
+    body.append(obj("RevealView", view, look_rotation(view, (0, c + h1 * 0.8, -0.15 * L))))
     body.append(obj("LookAt", (0, eye_y, L / 2 + 3.0)))
 
     # The seat slides forward into place from 0.45 behind.
@@ -464,6 +470,7 @@ def build_car(i, rng, mats):
         "doorRotateAngle": abs(open_rot[0]) + abs(open_rot[1]),
         "seatLastPosition": r3(seat_last),
         "wheelTargetTransform": ref("Body/WheelTarget"),
+        "revealView": ref("Body/RevealView"),
         "lookAtTransform": ref("Body/LookAt"),
         "splineComputer": ref("Body/RidePath"),
         "initialSplinePoint": ref("Body/RidePath/Start"),
@@ -489,14 +496,70 @@ def build_car(i, rng, mats):
     info = {"index": i, "name": name, "style": style, "length": round(L, 2), "path": round(polyline, 2)}
     geometry = dict(d, L=L, top=top, wheelbase=wheelbase, racer=racer)
     showroom = showroom_car(i, geometry, body, paintables, lenses, halos, lights, mats, rim, bars)
-    return {"object": root}, info, {"object": showroom}
+    held = held_car(i, body, geometry) if i < HELD_COUNT else None
+    return {"object": root}, info, {"object": showroom}, held
+
+
+# ---------------------------------------------------------------------------
+# The held variant: the small model the runner's hands carry
+# ---------------------------------------------------------------------------
+
+HELD_COUNT = 26         # the avatar's worth bands: car i is the model of band i
+HELD_LENGTH = 1.35      # the held model's length between the hands
+HELD_MAX_WIDTH = 0.8    # ... and at most this wide, so the hands close on it
+# Parts a held model leaves out: the ride and the reveal's lamps, and details
+# too small to see at arm's length.
+HELD_SKIP = ("RidePath", "WheelTarget", "LookAt", "WheelSmoke", "DriverSeat", "Lamps", "Handle", "Grille",
+             "RevealView")
+
+
+def held_parts(node):
+    """A copy of a body part for the held model: meshes only, without the
+    components and children a model in the hands has no use for."""
+    out = {k: v for k, v in node.items() if k not in ("components", "children")}
+    comps = [c for c in node.get("components", []) if c.get("type") == "MeshRenderer"]
+    if comps:
+        out["components"] = copy.deepcopy(comps)
+    kids = [held_parts(c) for c in node.get("children", []) if c["name"] not in HELD_SKIP
+            and not c["name"].startswith("Spoke")]
+    if kids:
+        out["children"] = kids
+    return out
+
+
+def held_car(i, body, geometry):
+    """The held model of car i and where its roof lies, in the hands' units."""
+    L, W = geometry["L"], geometry["track"] + 2 * geometry["tw"]
+    k = min(HELD_LENGTH / L, HELD_MAX_WIDTH / max(W, 1e-3))
+    parts = [held_parts(b) for b in body if b["name"] not in HELD_SKIP]
+    # The model stands on the hands' grip line: wheels at the bottom.
+    root = obj("Held%02d" % i, (0, 0, 0), None, None, None,
+               [obj("Shape", (0, 0, 0), None, (round(k, 4),) * 3, None, parts)])
+    roof = geometry["top"] + (0 if geometry.get("open") or geometry["racer"] else geometry["h2"])
+    cab_len = geometry["L"] * geometry["lc"]
+    info = {"roof": roof * k, "width": geometry["W"] * 0.8 * k, "cabin": cab_len * 0.8 * k,
+            "cabin_z": geometry["zc"] * geometry["L"] * k}
+    return {"object": root}, info
+
+
+def held_geometry():
+    """The roof of every held model, as gen_content.py places the coating
+    wraps on them: the same cars as main() builds, from the same seed."""
+    rng = random.Random(SEED)
+    mats = shared_materials()
+    out = []
+    for i in range(CAR_COUNT):
+        _, _, _, held = build_car(i, rng, mats)
+        if held:
+            out.append(held[1])
+    return out
 
 
 # ---------------------------------------------------------------------------
 # The showroom variant
 # ---------------------------------------------------------------------------
 
-RIDE_ONLY = ("RearAxle", "FrontAxle", "RidePath", "WheelTarget", "LookAt", "WheelSmoke")
+RIDE_ONLY = ("RearAxle", "FrontAxle", "RidePath", "WheelTarget", "LookAt", "WheelSmoke", "RevealView")
 WHEELS = (("FL", -1, 1), ("FR", 1, 1), ("RL", -1, -1), ("RR", 1, -1))
 
 
@@ -689,7 +752,11 @@ def main():
     mats = shared_materials()
     assert len(CARS) == CAR_COUNT and CARS[RACER_INDEX][0] == "F1 Master"
     for i in range(CAR_COUNT):
-        tmpl, info, showroom = build_car(i, rng, mats)
+        tmpl, info, showroom, held = build_car(i, rng, mats)
+        if held:
+            write(args.assets, "templates/cars/held_%02d.json" % i,
+                  "Generated by tools/gen_cars.py (do not edit by hand): car model %d, \"%s\", as the runner's "
+                  "hands hold it." % (i, info["name"]), held[0])
         write(args.assets, "templates/cars/car_%02d.json" % i,
               "Generated by tools/gen_cars.py (do not edit by hand): car model %d, \"%s\", a %s." %
               (i, info["name"], info["style"]), tmpl)

@@ -23,6 +23,7 @@ import random
 import sys
 
 from scene_json import mesh, obj, r3, write as write_asset, write_materials as merge_materials
+import gen_cars  # noqa: E402  (the held models are the cars' own bodies)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -512,64 +513,30 @@ def common_materials():
 # The held models in the order the worth bands first reach them (cheap to
 # dear): the look rises with that rank.
 HELD_ORDER = [0, 2, 1, 24, 3, 23, 4, 5, 6, 7, 8, 11, 9, 10, 22, 12, 13, 18, 17, 14, 21, 25, 20, 15, 19, 16]
-CAR_COLOURS = ["#e9d8a6", "#8ecae6", "#f1f3f5", "#e63946", "#adb5bd", "#1d3557", "#2a9d8f", "#f4a261",
-               "#212529", "#ffd166", "#d62828", "#ffffff", "#3a86ff", "#a7c957", "#7b2cbf", "#fb8500",
-               "#14213d", "#ced4da", "#ff70a6", "#00b4d8", "#9d0208", "#e9c46a", "#caf0f8", "#80ffdb",
-               "#c0c0c0", "#ffd700"]
 # Overlay index by held model: where the interior shows on each model
 # (the overlay the game chooses for it, see the avatar's coating rule).
 OVERLAY_FOR_HELD = {3: 4, 5: 4, 8: 4, 10: 4, 11: 4, 12: 4, 13: 4, 6: 1, 9: 3, 14: 2, 17: 5, 18: 6, 19: 7,
                     20: 8, 21: 9, 22: 10}
 
 
-def held_shape(rank):
-    t = rank / 25.0
-    length = 1.15 + 0.45 * t
-    width = 0.62 + 0.16 * t
-    body_h = 0.30 - 0.10 * t
-    cabin_h = 0.27 - 0.12 * t
-    cabin_len = length * (0.55 - 0.17 * t)
-    cabin_z = -0.05 * length - 0.06 * t
-    wheel = 0.34 + 0.06 * t
-    return dict(length=length, width=width, body_h=body_h, cabin_h=cabin_h, cabin_len=cabin_len,
-                cabin_z=cabin_z, wheel=wheel, spoiler=rank >= 10, stripe=rank >= 6 and rank % 2 == 0,
-                glow=rank >= 22)
+def held_model(index):
+    """The model of worth band `index`: car `index` itself, small, as the car
+    generator builds it for the hands (templates/cars/held_NN)."""
+    return {"instance": "templates/cars/held_%02d" % index, "name": "Model%02d" % index, "active": False}
 
 
-def held_model(index, rank, mats):
-    s = held_shape(rank)
-    colour = hexc(CAR_COLOURS[rank])
-    paint = material("car_%02d_paint" % index, colour, gloss=0.55 + 0.4 * rank / 25,
-                     emission=[c * 0.25 for c in colour[:3]] + [1] if s["glow"] else None)
-    y_body = s["wheel"] * 0.5 + s["body_h"] * 0.5 - 0.06
-    kids = [
-        box("Body", (0, y_body, 0), (s["width"], s["body_h"], s["length"]), paint),
-        box("Cabin", (0, y_body + s["body_h"] * 0.5 + s["cabin_h"] * 0.5, s["cabin_z"]),
-            (s["width"] * 0.86, s["cabin_h"], s["cabin_len"]), mats["glass"]),
-        obj("FrontWheels", (0, s["wheel"] * 0.5, s["length"] * 0.32), (0, 0, 90),
-            (s["wheel"], s["width"] * 0.55, s["wheel"]), [mesh("cylinder", mats["tyre"])]),
-        obj("RearWheels", (0, s["wheel"] * 0.5, -s["length"] * 0.32), (0, 0, 90),
-            (s["wheel"], s["width"] * 0.55, s["wheel"]), [mesh("cylinder", mats["tyre"])]),
-    ]
-    if s["stripe"]:
-        kids.append(box("Stripe", (0, y_body + s["body_h"] * 0.5 + 0.005, s["length"] * 0.25),
-                        (s["width"] * 0.22, 0.02, s["length"] * 0.48), mats["stripe"]))
-    if s["spoiler"]:
-        kids.append(box("Spoiler", (0, y_body + s["body_h"] * 0.5 + 0.09, -s["length"] * 0.46),
-                        (s["width"] * 0.95, 0.03, 0.14), paint))
-    return obj("Model%02d" % index, (0, 0, 0), None, (1, 1, 1), None, kids, active=False)
-
-
-def coating_overlay(index):
-    """The roof wrap that shows the interior texture: sized for the held
-    models that use this overlay."""
+def coating_overlay(index, held):
+    """The roof wrap that shows the interior texture: laid on the highest
+    roof of the held models that use this overlay, as wide and long as the
+    smallest of their cabins, so it never overhangs one."""
     helds = [h for h, o in OVERLAY_FOR_HELD.items() if o == index] or [h for h in HELD_ORDER if h not in OVERLAY_FOR_HELD]
-    rank = max(HELD_ORDER.index(h) for h in helds)
-    s = held_shape(rank)
-    y_top = s["wheel"] * 0.5 + s["body_h"] * 0.5 - 0.06 + s["body_h"] * 0.5 + s["cabin_h"] + 0.012
+    roof = max(held[h]["roof"] for h in helds) + 0.012
+    width = min(held[h]["width"] for h in helds)
+    length = min(held[h]["cabin"] for h in helds)
+    z = sum(held[h]["cabin_z"] for h in helds) / len(helds)
     mat = material("coating_overlay_%02d" % index, hexc("#ffffff"), texture=INTERIOR_TEXTURES[0], gloss=0.3)
     return obj("Coating%02d" % index, None, None, (1, 1, 1), None,
-               [box("Wrap", (0, y_top, s["cabin_z"]), (s["width"] * 0.8, 0.015, s["cabin_len"] * 0.9), mat)],
+               [box("Wrap", (0, roof, z), (width, 0.015, length), mat)],
                active=False)
 
 
@@ -629,16 +596,12 @@ def hand(side, mats):
 
 def avatar_template():
     mats = {
-        "glass": material("car_glass", hexc("#1b2a3a", 0.85), shader="transparent", gloss=0.95),
-        "tyre": material("car_tyre", hexc("#1a1a1a"), gloss=0.1),
-        "stripe": material("car_stripe", hexc("#ffffff"), gloss=0.5),
         "skin": material("hand_skin", hexc("#f1c27d"), gloss=0.15),
         "tag": material("price_tag", hexc("#ffffff"), shader="unlit"),
     }
-    models = [None] * 26
-    for rank, index in enumerate(HELD_ORDER):
-        models[index] = held_model(index, rank, mats)
-    overlays = [coating_overlay(i) for i in range(12)]
+    models = [held_model(i) for i in range(len(HELD_ORDER))]
+    held = gen_cars.held_geometry()
+    overlays = [coating_overlay(i, held) for i in range(12)]
     camera = obj("RunnerCamera", (0, 1.55, -3.3), (6, 0, 0), None,
                  [{"type": "Camera", "fieldOfView": 62, "nearClipPlane": 0.1, "farClipPlane": 420,
                    "clearFlags": "skybox", "depth": 0}], tag="MainCamera")
@@ -719,7 +682,8 @@ def money_gate(name, path, d, mats):
     for side, x in (("Left", -SIDE_X), ("Right", SIDE_X)):
         other = "Right" if side == "Left" else "Left"
         kids.append(obj(side, (x, 0, 0), None, None, [
-            {"type": "Gate", "otherCollider": ref(base + "/" + other), "gateParticle": ref(base + "/" + side)},
+            {"type": "Gate", "otherCollider": ref(base + "/" + other), "gateParticle": ref(base + "/" + side),
+             "panel": ref(base + "/" + side + "/Panel")},
             trigger_box((SIDE_WIDTH, 3.2, 0.6), (0, 1.6, 0)),
             particles("#40c057", rate=24, lifetime=1.0, speed=1.6, size=0.22, loop=True, duration=2.0,
                       play_on_awake=True),
@@ -743,7 +707,7 @@ def money_gate(name, path, d, mats):
 def moving_gate(name, path, d, editor_amount, mats):
     base = "Gates/" + name
     part = obj("MovingPart", (-SIDE_X, 0, 0), None, None, [
-        {"type": "Gate", "gateParticle": ref(base + "/MovingPart")},
+        {"type": "Gate", "gateParticle": ref(base + "/MovingPart"), "panel": ref(base + "/MovingPart/Panel")},
         trigger_box((3.0, 3.2, 0.6), (0, 1.6, 0)),
         particles("#40c057", rate=24, lifetime=1.0, speed=1.6, size=0.22, loop=True, duration=2.0, play_on_awake=True),
     ], [
@@ -881,8 +845,13 @@ def tree(name, position, style, theme_mats, rng):
         kids = [obj("Stem", (0, 1.4 * h, 0), None, (0.6, 1.4 * h, 0.6), [mesh("capsule", theme_mats["crown"])]),
                 obj("Arm", (0.5, 1.6 * h, 0), (0, 0, -40), (0.35, 0.6, 0.35), [mesh("capsule", theme_mats["crown"])])]
     elif style == "pine":
-        kids = [obj("Trunk", (0, 0.8 * h, 0), None, (0.35, 0.8 * h, 0.35), [mesh("cylinder", theme_mats["trunk"])]),
-                obj("Crown", (0, 3.0 * h, 0), None, (2.0, 3.4 * h, 2.0), [mesh("capsule", theme_mats["crown"])])]
+        # Three tiers that narrow upwards, each a flattened sphere, read as a
+        # fir at road speed; a small cap closes the tip.
+        kids = [obj("Trunk", (0, 0.8 * h, 0), None, (0.35, 0.8 * h, 0.35), [mesh("cylinder", theme_mats["trunk"])])]
+        for k, (width, y) in enumerate(((2.6, 1.9), (2.0, 3.0), (1.35, 4.0))):
+            kids.append(obj("Tier%d" % k, (0, y * h, 0), None, (width, 1.25 * h, width),
+                            [mesh("sphere", theme_mats["crown"])]))
+        kids.append(obj("Tip", (0, 4.8 * h, 0), None, (0.6, 0.8 * h, 0.6), [mesh("sphere", theme_mats["crown"])]))
     elif style == "tower":
         w = rng.uniform(4, 7)
         kids = [box("Block", (0, 6 * h, 0), (w, 12 * h, w), theme_mats["crown"]),

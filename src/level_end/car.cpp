@@ -83,8 +83,9 @@ void Car::InitializeCar(AvatarController* avatarRef) {
 
 void Car::SetCameraPosition() {
     eng::GameObject* cam = cameraReference.get();
-    eng::GameObject* pose = cameraLastPos.get();
+    eng::GameObject* pose = revealView ? revealView.get() : cameraLastPos.get();
     if (!cam || !pose) return;
+    if (revealView) cam->transform().SetParent(pose->transform().parent(), true);
     eng::Tween::LocalMove(cam->transform(), pose->transform().localPosition(), kCameraPoseTime);
     eng::Tween::LocalRotate(cam->transform(), pose->transform().localEulerAngles(), kCameraPoseTime);
 }
@@ -345,6 +346,7 @@ void Car::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "cameraReference", cameraReference);
     eng::Field(v, "wheelAndCameraContainer", wheelAndCameraContainer);
     eng::Field(v, "cameraLastPos", cameraLastPos);
+    eng::Field(v, "revealView", revealView);
     eng::Field(v, "pointDiff1", pointDiff1);
     eng::Field(v, "pointDiff2", pointDiff2);
     eng::Field(v, "movementSpeed", movementSpeed);

@@ -60,6 +60,11 @@ public:
     eng::Ref<eng::GameObject> cameraReference;
     eng::Ref<eng::GameObject> wheelAndCameraContainer;
     eng::Ref<eng::GameObject> cameraLastPos;
+    // Where the camera watches the reveal from (a node under carParent).
+    // With one, the camera leaves the rig for it, so the player sees the box
+    // open, the car and the hands flying in rather than the inside of the
+    // cabin; without one it keeps its place in the rig at cameraLastPos.
+    eng::Ref<eng::GameObject> revealView;
     float pointDiff1 = 0;
     float pointDiff2 = 0;
     float movementSpeed = 8;

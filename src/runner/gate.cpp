@@ -7,10 +7,15 @@
 #include "core/number_format.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "runner/money_format.h"
 
-void Gate::SetParticleColor(eng::Color c) const {
+void Gate::SetSideColor(eng::Color c) const {
     if (eng::ParticleSystem* p = gateParticle.get()) p->SetStartColor(c);
+    if (eng::MeshRenderer* r = panel.get()) {
+        eng::Material* m = r->material();
+        m->SetColor({c.r, c.g, c.b, m->color().a});
+    }
 }
 
 std::optional<Gate::Amount> Gate::ParseAmount(std::string_view text) {
@@ -64,6 +69,7 @@ eng::Color Gate::AmountColor(const Amount& a, eng::Color positive, eng::Color ne
 void Gate::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "otherCollider", otherCollider);
     eng::Field(v, "gateParticle", gateParticle);
+    eng::Field(v, "panel", panel);
     eng::Field(v, "isMultiplication", isMultiplication);
     eng::Field(v, "gatePrice", gatePrice);
     eng::Field(v, "gateMultiplyAmount", gateMultiplyAmount);

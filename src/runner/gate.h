@@ -19,6 +19,7 @@
 
 namespace eng {
 class Collider;
+class MeshRenderer;
 class ParticleSystem;
 }  // namespace eng
 
@@ -31,6 +32,7 @@ public:
 
     eng::Ref<eng::Collider> otherCollider;      // the sibling side of a pair, switched off when this one is passed
     eng::Ref<eng::ParticleSystem> gateParticle; // coloured by the amount
+    eng::Ref<eng::MeshRenderer> panel;          // the side's glass, tinted like its particles
     bool isMultiplication = false;              // holds a factor, not a money amount
     float gatePrice = kNone;                    // money amount
     float gateMultiplyAmount = kNone;           // factor
@@ -42,8 +44,10 @@ public:
 
     // Both values absent.
     void ClearAmounts() { gatePrice = kNone; gateMultiplyAmount = kNone; }
-    // Gives the side its particle colour (nothing without a particle).
-    void SetParticleColor(eng::Color c) const;
+    // Gives the side its colour: the particles take it, and the glass panel
+    // takes its hue at the panel's own transparency, so a gain reads green
+    // and a loss red from afar. Either may be absent.
+    void SetSideColor(eng::Color c) const;
 
     // ---- amount texts and labels, shared by MoneyGate and MovingGate ----
     struct Amount {

@@ -31,7 +31,7 @@ void Show(Gate* side, eng::Text* label, const Gate::Amount& a, eng::Color positi
         side->isMultiplication = a.isMultiply;
         if (a.isMultiply) side->gateMultiplyAmount = a.value;
         else side->gatePrice = a.value;
-        side->SetParticleColor(Gate::AmountColor(a, positive, negative));
+        side->SetSideColor(Gate::AmountColor(a, positive, negative));
     }
     if (label) label->SetText(a.isMultiply ? Gate::MultiplicationAmount(a.value) : Gate::MoneyString(a.value));
 }
@@ -60,7 +60,7 @@ void MoneyGate::PlaceAmounts() {
 
 void MoneyGate::SetAsWildCard() {
     for (Gate* side : {leftGate.get(), rightGate.get()})
-        if (side) side->SetParticleColor(wildCardColor);
+        if (side) side->SetSideColor(wildCardColor);
     for (eng::Text* label : {moneyTextLeft.get(), moneyTextRight.get()})
         if (label) label->SetText(Gate::kWildCardText);
 }

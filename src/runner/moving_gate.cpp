@@ -23,14 +23,14 @@ void MovingGate::InitializeGate() {
         side->isMultiplication = a.isMultiply;
         if (a.isMultiply) side->gateMultiplyAmount = a.value;
         else side->gatePrice = a.value;
-        side->SetParticleColor(Gate::AmountColor(a, positiveColor, negativeColor));
+        side->SetSideColor(Gate::AmountColor(a, positiveColor, negativeColor));
     }
     if (eng::Text* label = moneyText.get())
         label->SetText(a.isMultiply ? Gate::MultiplicationAmount(a.value) : Gate::MoneyString(a.value));
 }
 
 void MovingGate::SetAsWildCard() {
-    if (Gate* side = movingGate.get()) side->SetParticleColor(wildCardColor);
+    if (Gate* side = movingGate.get()) side->SetSideColor(wildCardColor);
     if (eng::Text* label = moneyText.get()) label->SetText(Gate::kWildCardText);
 }
 

@@ -333,7 +333,8 @@ void UIManager::LateActivateSpinNoThanksButton() { SetObjectActive(spinNoThanksB
 std::string UIManager::MultiplySuccessText(int draw, int multiplier) {
     static const char* const kPraise[] = {"太好了! ", "惊人的! ", "完美的! "};
     const int k = draw < 0 ? 0 : (draw > 2 ? 2 : draw);
-    return kPraise[k] + std::to_string(multiplier);
+    // The multiplier reads as the wheel's sectors and the gates show a factor: "x3".
+    return kPraise[k] + ("x" + std::to_string(multiplier));
 }
 
 void UIManager::OnSpinRewardClicked() {

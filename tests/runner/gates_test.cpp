@@ -10,6 +10,7 @@
 #include "ads_analytics/quil_console_controller.h"
 #include "platform/input.h"
 #include "platform/particles.h"
+#include "platform/render.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -99,9 +100,13 @@ constexpr const char* kScene = R"({"objects": [
      "positiveColor": [0, 1, 0], "negativeColor": [1, 0, 0], "wildCardColor": [0, 0, 1]}],
    "children": [
      {"name": "Left", "tag": "Gate", "components": [{"type": "BoxCollider"}, {"type": "ParticleSystem"},
-        {"type": "Gate", "otherCollider": {"ref": "Pair/Right"}, "gateParticle": {"ref": "Pair/Left"}}]},
+        {"type": "Gate", "otherCollider": {"ref": "Pair/Right"}, "gateParticle": {"ref": "Pair/Left"},
+         "panel": {"ref": "Pair/Left/Panel"}}],
+      "children": [{"name": "Panel", "components": [{"type": "MeshRenderer"}]}]},
      {"name": "Right", "tag": "Gate", "components": [{"type": "BoxCollider"}, {"type": "ParticleSystem"},
-        {"type": "Gate", "otherCollider": {"ref": "Pair/Left"}, "gateParticle": {"ref": "Pair/Right"}}]},
+        {"type": "Gate", "otherCollider": {"ref": "Pair/Left"}, "gateParticle": {"ref": "Pair/Right"},
+         "panel": {"ref": "Pair/Right/Panel"}}],
+      "children": [{"name": "Panel", "components": [{"type": "MeshRenderer"}]}]},
      {"name": "LeftText", "components": [{"type": "Text"}]},
      {"name": "RightText", "components": [{"type": "Text"}]}]},
   {"name": "Mover", "components": [{"type": "MovingGate", "AmountString": "500",
@@ -132,7 +137,13 @@ protected:
     std::string label(const char* name) const {
         return world.Find(std::string("Pair/") + name + "Text")->GetComponent<eng::Text>()->text();
     }
-    eng::Color colour(const char* name) const { return side(name).gateParticle->startColor(); }
+    // The side's colour: its particles', which its glass panel must share.
+    eng::Color colour(const char* name) const {
+        const eng::Color particles = side(name).gateParticle->startColor();
+        const eng::Color glass = side(name).panel->material()->color();
+        EXPECT_EQ(eng::Color(glass.r, glass.g, glass.b, particles.a), particles) << name << "'s panel";
+        return particles;
+    }
     // Shuffles with the seed that draws the wanted side for amount 1.
     void ShuffleWithRnd(int wanted) {
         for (uint64_t seed = 1; seed < 64; ++seed) {

@@ -92,9 +92,9 @@ TEST(DesktopPictures, SurfaceTexturesTileWithoutSeams) {
 }
 
 TEST(DesktopPictures, FullScreenPositionsReadAsPlaqueOrVideo) {
-    for (const char* plaque : {"plaque", "end_plaque", "interstitial_1", "chaping"})
+    for (const char* plaque : {"plaque", "game_win", "activity_win", "extra_fail", "exit_game", "level_up"})
         EXPECT_TRUE(eng::desktop::IsPlaquePosition(plaque)) << plaque;
-    for (const char* video : {"mission_mfzs", "reward_video", "double_coins", ""})
+    for (const char* video : {"mission_mfzs", "rotary_mfzs", "skin", "reward_video", "double_coins", ""})
         EXPECT_FALSE(eng::desktop::IsPlaquePosition(video)) << video;
 }
 

@@ -174,7 +174,7 @@ TEST_F(LevelEnd, SellingPaysTheWorthTimesResaleTimesTheWheel) {
             EXPECT_FALSE(wheel.IsStartedTurning) << "the wheel stops at the press";
             ASSERT_TRUE(StepUntil([&] { return Active("UI/LevelEnd/MultiplySuccessText"); }, 10));
             const std::string praise = ui().multiplySuccessText->text();
-            const std::string gained = std::to_string(WheelFortuneScript::MultiplierAt(c.stopAngle));
+            const std::string gained = "x" + std::to_string(WheelFortuneScript::MultiplierAt(c.stopAngle));
             EXPECT_TRUE(praise == "太好了! " + gained || praise == "惊人的! " + gained || praise == "完美的! " + gained)
                 << praise;
         } else {

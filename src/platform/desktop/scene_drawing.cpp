@@ -493,6 +493,13 @@ void SceneRenderer::DrawBillboards(const View& view) {
     glDepthMask(GL_TRUE);
 }
 
+float WorldLabelSizeFade(float share) {
+    // Fades over a third of the limit on either side.
+    const float low = std::clamp((share - kLabelReadableMin * 0.66f) / (kLabelReadableMin * 0.34f), 0.0f, 1.0f);
+    const float high = std::clamp((kLabelReadableMax * 1.5f - share) / (kLabelReadableMax * 0.5f), 0.0f, 1.0f);
+    return std::min(low, high);
+}
+
 void SceneRenderer::CollectLabel(GameObject& g, const glm::mat4& m) {
     const Text* text = g.GetComponent<Text>();
     if (!text || !text->enabled() || text->text().empty() || g.GetComponentInParent<Canvas>()) return;
@@ -532,6 +539,13 @@ void SceneRenderer::DrawLabels(const View& view) {
         // A label wholly outside the view costs no text and no drawing.
         const float reach = (layout.width + layout.height) * unit * (glm::length(right) + glm::length(up));
         if (!SphereInFrustum(view.planes, origin, reach)) continue;
+        float alpha = l.color.a;
+        if (view.yScale > 0) {
+            const float depth = glm::dot(origin - view.position, view.forward);
+            const float share = depth > 1e-3f ? l.lineHeight * glm::length(up) * view.yScale / (2 * depth) : 1.0f;
+            alpha *= WorldLabelSizeFade(share);
+        }
+        if (alpha <= 0.002f) continue;
         float top = layout.height * 0.5f;
         for (const TextLine& line : layout.lines) {
             const FontCache::LineTexture* tex = fonts_->Line(line.text, kPixels);
@@ -546,12 +560,14 @@ void SceneRenderer::DrawLabels(const View& view) {
             verts.clear();
             const float rim = 2.5f * unit;
             const glm::vec3 offsets[4] = {right * rim, -right * rim, up * rim, -up * rim};
-            const glm::vec4 dark(0.05f, 0.06f, 0.12f, 0.55f * l.color.a);
+            const glm::vec4 dark(0.05f, 0.06f, 0.12f, 0.55f * alpha);
             for (const glm::vec3& o : offsets) {
                 const glm::vec3 r[4] = {c[0] + o, c[1] + o, c[2] + o, c[3] + o};
                 PushQuad(verts, r, dark);
             }
-            PushQuad(verts, c, ToGlm(l.color));
+            glm::vec4 colour = ToGlm(l.color);
+            colour.w = alpha;
+            PushQuad(verts, c, colour);
             glBindTexture(GL_TEXTURE_2D, tex->texture);
             quads_.Upload(verts.data(), verts.size(), true);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 9));
@@ -591,6 +607,8 @@ void SceneRenderer::Draw(World& world, int width, int height, bool advance) {
         }
         View view{proj * viewM, ToGlm(t.position()), glm::vec3(camWorld[0]), glm::vec3(camWorld[1])};
         view.planes = FrustumPlanes(view.viewProj);
+        view.forward = glm::vec3(camWorld[2]);
+        if (!cam->orthographic()) view.yScale = proj[1][1];
         view.serial = ++viewSerial_;
         // The four point lights nearest the camera light the view.
         viewPoints_ = lights_.points;

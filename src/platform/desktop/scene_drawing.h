@@ -57,6 +57,14 @@ namespace eng::desktop {
 // True for the objects that get a blob shadow (see above).
 bool CastsBlobShadow(const GameObject& object);
 
+// How much of a world text is drawn for the share of the view's height one
+// of its lines covers: a label too small to read (a gate far down the road)
+// fades out instead of piling up behind the near gates, and one that fills
+// the screen (a gate the camera is passing) fades out instead of growing
+// huge. 1 between kLabelReadableMin and kLabelReadableMax.
+float WorldLabelSizeFade(float screenShare);
+constexpr float kLabelReadableMin = 0.022f, kLabelReadableMax = 0.15f;
+
 // World units of line height per point of a world text's font size: a
 // font size of 100 makes a line three quarters of a unit high, so that a
 // 48-point price fills a price tag's board of 0.36 and a 90-point gate
@@ -123,7 +131,12 @@ private:
         glm::mat4 viewProj;
         glm::vec3 position;
         glm::vec3 right, up;
+        glm::vec3 forward{0, 0, 1};
         std::array<glm::vec4, 6> planes{};  // the frustum (see frustum.h)
+        // The projection's vertical scale: a thing h units high at distance d
+        // in front of a perspective camera covers h * yScale / (2 d) of the
+        // view's height (an orthographic view gives 0: no size fade).
+        float yScale = 0;
         unsigned serial = 0;  // tells the programs a new view began
     };
     // A variant of the mesh program with its uniform locations.

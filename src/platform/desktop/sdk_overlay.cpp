@@ -46,7 +46,10 @@ bool BannerUp(World& world) {
 }  // namespace
 
 bool IsPlaquePosition(std::string_view position) {
-    return NameKeywords(position).Any({"plaque", "interstitial", "insert", "chaping", "cp", "inter"});
+    // The channel names its rewarded positions "..._mfzs" (and "skin"); the
+    // other full-screen positions ("game_win", "exit_game", "level_up" ...)
+    // are interstitials.
+    return !position.empty() && !NameKeywords(position).Any({"mfzs", "video", "reward", "double", "skin"});
 }
 
 SdkOverlay::Layout SdkOverlay::LayoutFor(int width, int height) const {
@@ -167,7 +170,7 @@ void SdkOverlay::Draw(World& world, int width, int height) {
                 const Color tint = mini ? Color{0.35f, 0.5f, 0.95f, 1} : Color::white();
                 p.Picture(AxisQuad(q[0].x + (w - side) * 0.5f, q[0].y + h * 0.42f, side, side), icon, tint);
             }
-            label(mini ? "Mini video" : "Native ad", q[0].x, q[0].y + h * 0.08f, w, h * 0.3f, 34, {0.2f, 0.22f, 0.3f, 1});
+            label(mini ? "小视频" : "精彩推荐", q[0].x, q[0].y + h * 0.08f, w, h * 0.3f, 34, {0.2f, 0.22f, 0.3f, 1});
         }
 
     // The banner.
@@ -178,8 +181,8 @@ void SdkOverlay::Draw(World& world, int width, int height) {
         ShapeStyle badge = rounded;
         badge.radius = 12 * s;
         p.Fill(AxisQuad(30 * s, q[0].y + 45 * s, 90 * s, 60 * s), {1.0f, 0.78f, 0.2f, 1}, badge);
-        label("AD", 30 * s, q[0].y + 45 * s, 90 * s, 60 * s, 34, {0.1f, 0.1f, 0.12f, 1});
-        label("Banner ad", 150 * s, q[0].y, W - 180 * s, kBannerHeight * s, 40, {0.92f, 0.94f, 1.0f, 1}, TextAnchor::MiddleLeft);
+        label("广告", 30 * s, q[0].y + 45 * s, 90 * s, 60 * s, 34, {0.1f, 0.1f, 0.12f, 1});
+        label("横幅广告", 150 * s, q[0].y, W - 180 * s, kBannerHeight * s, 40, {0.92f, 0.94f, 1.0f, 1}, TextAnchor::MiddleLeft);
     }
 
     // Toasts.
@@ -215,9 +218,9 @@ void SdkOverlay::Draw(World& world, int width, int height) {
             p.Fill(AxisQuad(x + 40 * s, y + 200 * s, pw - 80 * s, ph - 400 * s), {0.33f, 0.52f, 0.98f, 1}, inner);
             if (GLuint icon = gpu_->SpriteTexture("gift"))
                 p.Picture(AxisQuad(W * 0.5f - 150 * s, y + 380 * s, 300 * s, 300 * s), icon, {1, 1, 1, 1});
-            label("Advertisement", x, y + ph - 180 * s, pw, 140 * s, 56, {0.15f, 0.16f, 0.22f, 1});
-            label(inter && left > 0 ? "Closes in " + std::to_string(static_cast<int>(std::ceil(left))) + " s"
-                                    : std::string("Tap the cross to close"),
+            label("广告", x, y + ph - 180 * s, pw, 140 * s, 56, {0.15f, 0.16f, 0.22f, 1});
+            label(inter && left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) + " 秒后可关闭"
+                                    : std::string("点击右上角 × 关闭"),
                   x, y + 50 * s, pw, 120 * s, 38, {0.45f, 0.47f, 0.55f, 1});
         } else {
             // The "video": a soft gradient whose colours drift.
@@ -233,8 +236,8 @@ void SdkOverlay::Draw(World& world, int width, int height) {
             }
             if (GLuint icon = gpu_->SpriteTexture("play"))
                 p.Picture(AxisQuad(W * 0.5f - 160 * s, H * 0.5f - 120 * s, 320 * s, 240 * s), icon, {1, 1, 1, 0.9f});
-            label("Rewarded video", 0, vy + vh + 60 * s, W, 120 * s, 64, {1, 1, 1, 1});
-            label(left > 0 ? "Watch to the end to get the reward" : "Reward earned!", 0, vy - 180 * s, W, 120 * s, 40,
+            label("激励视频", 0, vy + vh + 60 * s, W, 120 * s, 64, {1, 1, 1, 1});
+            label(left > 0 ? "看完视频即可领取奖励" : "奖励已领取！", 0, vy - 180 * s, W, 120 * s, 40,
                   {0.85f, 0.88f, 1.0f, 1});
             // The countdown: a ring that empties, with the seconds inside.
             const float cs = 130 * s;
