@@ -60,8 +60,9 @@ TEST_F(ModalPanels, AnOpenPanelTakesEveryTouchAndDrawsOverEverythingBehindIt) {
         ForGrid([&](eng::Vector2 at) {
             EXPECT_TRUE(eng::UI::IsPointerOverUI(*world, at)) << "a touch at " << at.x << "," << at.y
                                                               << " reaches the game behind the panel";
-            if (eng::Button* b = eng::UI::ButtonAt(*world, at))
+            if (eng::Button* b = eng::UI::ButtonAt(*world, at)) {
                 EXPECT_TRUE(Inside(b, panel)) << b->gameObject()->Path() << " takes a press over the panel";
+            }
         });
 
         // In drawing order, nothing visible outside the panel comes after its first graphic.
