@@ -53,6 +53,8 @@ TEST_F(Replay, RecordedRunReplaysToTheSameEventLogAndStore) {
     EXPECT_TRUE(log == test::ReadFileText(dir / "replayed.jsonl")) << "the event logs differ";
     const std::string store = test::DumpStore(played);
     EXPECT_NE(store.find("GlobalMoney"), std::string::npos);
+    // A pause wrote the date; the replay's clock starts where the recording's did.
+    EXPECT_NE(store.find("DateTimeValue"), std::string::npos);
     EXPECT_EQ(store, test::DumpStore(replayed));
 }
 
