@@ -5,7 +5,6 @@
     assets/templates/level_end/gift_box.json             the box the car is unveiled from
     assets/templates/cars/showroom_car_00.json ... 29    the same cars standing in the showroom hall
     assets/templates/cars/held_00.json ... held_25.json  cars 0-25 small, as the runner's hands hold them
-    assets/templates/showroom/customization_controller.json  the rim, spoiler and window catalogue
     assets/materials.json                                the cars' materials ("car_" entries)
 
     python3 tools/gen_cars.py                   regenerate everything
@@ -34,8 +33,8 @@ seat target or smoke) and with what the hall needs: a ShowroomCarEntity with
 the model's base price, the stock rims and one rim set per catalogue rim, one
 spoiler per catalogue spoiler (gift spoilers included), the glass renderers the
 window tint colours, and a camera mark for the close view of the front rim.
-The racing car takes no parts. The catalogue (costs, icons, window colours) is
-written from the same tables, so part numbers and part objects always agree.
+The racing car takes no parts. The parts come from the tables of gen_parts.py,
+which also writes their catalogue, so part numbers and part objects agree.
 """
 import copy
 import argparse
@@ -46,6 +45,7 @@ import random
 import sys
 
 from scene_json import mesh, obj, r3, write, write_materials
+from gen_parts import RIM_ITEMS, SPOILER_ITEMS  # noqa: F401  (the parts every showroom car carries)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SEED = 20261223
@@ -103,41 +103,7 @@ CAR_PRICES = [3000, 6000, 10000, 13500, 20000, 30000, 33000, 50000, 55000, 60000
               100000, 120000, 130000, 150000, 175000, 250000, 290000, 310000, 350000, 370000, 450000, 500000,
               550000, 580000, 650000, 1000000]
 
-# The part catalogue. A part's position is its number in roster records.
-# Rims: (name, colour, spokes across the rim, cost); about a tenth to a
-# hundredth of the cars' prices, so that parts matter for cheap cars and are
-# small change for dear ones.
-RIM_ITEMS = [
-    ("silver_star", "#dfe4ea", 2, 1000),
-    ("gold_rush", "#e0b13a", 2, 2500),
-    ("midnight", "#1b1e22", 1, 5000),
-    ("racing_red", "#e03131", 2, 10000),
-    ("ice_blue", "#74c0fc", 1, 20000),
-    ("neon_lime", "#a9e34b", 2, 40000),
-]
-# Spoilers: (name, colour, height above the deck, chord, pitch, cost). The
-# first six are bought; the last five are the chest room's gifts (free, shown
-# one by one as gifts are won).
-SPOILER_ITEMS = [
-    ("lip", "#2b2f33", 0.05, 0.22, -4, 1500),
-    ("ducktail", "#343a40", 0.12, 0.30, -10, 3000),
-    ("street_wing", "#495057", 0.30, 0.34, -8, 6000),
-    ("carbon_wing", "#212529", 0.40, 0.40, -12, 12000),
-    ("chrome_blade", "#e8eef5", 0.34, 0.28, -6, 25000),
-    ("gt_wing", "#c92a2a", 0.50, 0.46, -14, 50000),
-    ("gift_gold", "#fcc419", 0.42, 0.38, -10, 0),
-    ("gift_pink", "#f783ac", 0.36, 0.36, -8, 0),
-    ("gift_aqua", "#3bc9db", 0.46, 0.40, -12, 0),
-    ("gift_violet", "#9775fa", 0.52, 0.42, -14, 0),
-    ("gift_flame", "#ff922b", 0.58, 0.48, -16, 0),
-]
-# Window tints: (name, glass colour with its opacity, cost).
-WINDOW_ITEMS = [
-    ("smoke", [0.15, 0.15, 0.18, 0.78], 1000),
-    ("ocean", [0.20, 0.45, 0.75, 0.60], 3000),
-    ("amber", [0.85, 0.55, 0.10, 0.55], 8000),
-    ("mirror", [0.80, 0.85, 0.90, 0.88], 15000),
-]
+# The part tables (rims, spoilers, window tints) live in gen_parts.py.
 
 RIMS = {"silver": "#c9ced6", "white": "#f8f9fa", "black": "#2b2f33", "gold": "#e0b13a", "chrome": "#e8eef5"}
 
@@ -580,7 +546,7 @@ def rim_set(name, g, disc_mat, spoke_mat, spokes, active):
         kids = [part("Disc", "cylinder", disc_mat, (0, 0, 0), (2 * r * 0.64, 0.015, 2 * r * 0.64))]
         for k in range(spokes):
             kids.append(part("Spoke%d" % k, "box", spoke_mat, (0, out * 0.02, 0), (2 * r * 0.6, 0.02, 0.07),
-                             rotation=(0, 90.0 * k + 20.0, 0)))
+                             rotation=(0, 180.0 * k / spokes + 20.0, 0)))
         wheels.append(obj("Wheel" + tag, (x * (half + tw / 2 + 0.005), r, z * zb), (0, 0, 90), children=kids))
     return obj(name, children=wheels, active=None if active else False)
 
@@ -624,9 +590,10 @@ def showroom_car(i, g, body, paintables, lenses, halos, lights, mats, stock_rim,
     parts += [obj("Wheels", children=tyres), obj("Rims", children=rim_sets)]
     if spoilers:
         parts.append(obj("Spoilers", children=spoilers))
-    # The rim close-up looks at the front left wheel from ahead and beside it.
-    cam = (-(half + 2.2), r + 0.45, zb + 1.4)
-    rim_camera = obj("RimCamera", cam, look_rotation(cam, (-half - tw / 2, r, zb)))
+    # The rim close-up looks at the front left wheel from ahead and beside it, aimed below the
+    # wheel so that the wheel stands in the upper half of the screen, above the part panel.
+    cam = (-(half + 3.0), r + 1.2, zb + 2.3)
+    rim_camera = obj("RimCamera", cam, look_rotation(cam, (-half - tw / 2, r - 0.8, zb - 0.2)))
     entity = {
         "type": "ShowroomCarEntity",
         "carBody": ref("Body"),
@@ -647,18 +614,6 @@ def showroom_car(i, g, body, paintables, lenses, halos, lights, mats, stock_rim,
     }
     return obj("ShowroomCar%02d" % i, (0, 0, 0), (0, 0, 0), None, [entity, {"type": "ShowroomCarProperties"}],
                [obj("Body", (0, 0, 0), (0, 0, 0), children=parts), rim_camera])
-
-
-def customization_catalogue():
-    """The CustomizationController's parts, in the order the car templates hold them."""
-    controller = {
-        "type": "CustomizationController",
-        "rimList": [{"cost": c, "icon": "icon_rim_" + n} for n, _, _, c in RIM_ITEMS],
-        "spoilerList": [{"cost": c, "icon": "icon_spoiler_" + n} for n, _, _, _, _, c in SPOILER_ITEMS],
-        "windowList": [{"cost": c, "icon": "icon_window_" + n} for n, _, c in WINDOW_ITEMS],
-        "windowColorList": [r3(col) for _, col, _ in WINDOW_ITEMS],
-    }
-    return {"object": obj("CustomizationController", components=[controller])}
 
 
 # ---------------------------------------------------------------------------
@@ -770,10 +725,6 @@ def main():
           "Generated by tools/gen_cars.py (do not edit by hand): the level end's gift box. Its animator "
           "opens on the trigger UnboxTrigger; Balloons, Blast and BoxDrop0-3 are the reveal's particles.",
           gift_box(mats))
-    write(args.assets, "templates/showroom/customization_controller.json",
-          "Generated by tools/gen_cars.py (do not edit by hand): the part catalogue of the showroom cars. "
-          "A part's position in its list is its number in the roster records and on the car templates.",
-          customization_catalogue())
     if not args.no_materials:
         write_materials(args.assets, "car_", MATERIALS)
     return 0

@@ -552,36 +552,46 @@ GLOVES = [
 
 
 def hand(side, mats):
-    """One hand: its glove meshes (skin 0 is the bare hand and stays on
-    under any glove) and two fingers the animator moves."""
+    """One hand: a glove per skin (skin 0 is the bare hand and stays on under
+    any glove), each with its own palm, cuff and the two fingers the animator
+    moves. A worn glove is a little larger than the bare hand all over, so its
+    palm and fingers cover the skin beneath them."""
     sx = -1 if side == "Left" else 1
+    rest = (sx * -0.08, 0.04, 0.17)
     gloves = []
     for i, (gname, colour, tex, k) in enumerate(GLOVES):
-        mat = material("glove_%s" % gname.lower(), hexc(colour), texture=tex, gloss=0.35 if i else 0.15)
+        mat = mats["skin"] if i == 0 else material("glove_%s" % gname.lower(), hexc(colour), texture=tex, gloss=0.35)
+        fingers = obj("Fingers", rest, None, (1, 1, 1), None,
+                      [obj("Index", (0, 0, 0.08), None, (0.09 * k, 0.08 * k, 0.2 * k), [mesh("capsule", mat)]),
+                       obj("Thumb", (sx * -0.1, -0.02, 0.02), (0, sx * -30, 0), (0.09 * k, 0.08 * k, 0.16 * k),
+                           [mesh("capsule", mat)])])
         gloves.append(obj("Glove%d" % i, None, None, (1, 1, 1),
                           None, [obj("Palm", (0, 0, 0), None, (0.30 * k, 0.20 * k, 0.38 * k), [mesh("sphere", mat)]),
-                                 obj("Cuff", (0, -0.02, -0.24), (90, 0, 0), (0.26 * k, 0.1, 0.26 * k),
-                                     [mesh("cylinder", mat)])],
+                                 obj("Cuff", (0, -0.02, -0.24), (90, 0, 0), (0.26 * k, 0.1 * k, 0.26 * k),
+                                     [mesh("cylinder", mat)]),
+                                 fingers],
                           active=(i == 0)))
-    fingers = obj("Fingers", (sx * -0.08, 0.04, 0.17), None, (1, 1, 1), None,
-                  [obj("Index", (0, 0, 0.08), None, (0.09, 0.08, 0.2), [mesh("capsule", mats["skin"])]),
-                   obj("Thumb", (sx * -0.1, -0.02, 0.02), (0, sx * -30, 0), (0.09, 0.08, 0.16),
-                       [mesh("capsule", mats["skin"])])])
+
+    # Every glove's fingers move together, so the glove worn over the bare
+    # hand keeps covering its fingers through each animation.
+    def tracks(**keys):
+        return [dict(path="Gloves/Glove%d/Fingers" % i, **keys) for i in range(len(GLOVES))]
+
     # Idle: a slow squeeze; Release: the fingers lift off the car;
     # ReleaseSuccess: a quick snap.
     animator = {
         "type": "Animator", "defaultState": "Idle",
         "states": [
-            {"name": "Idle", "duration": 1.6, "loop": True, "tracks": [
-                {"path": "Fingers", "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [8, 0, 0]},
-                                                 {"time": 1.6, "value": [0, 0, 0]}]}]},
-            {"name": "Release", "duration": 0.35, "tracks": [
-                {"path": "Fingers", "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.35, "value": [-45, 0, 0]}],
-                 "position": [{"time": 0, "value": r3((sx * -0.08, 0.04, 0.17))},
-                              {"time": 0.35, "value": r3((sx * -0.08, 0.12, 0.17))}]}]},
-            {"name": "ReleaseSuccess", "duration": 0.45, "tracks": [
-                {"path": "Fingers", "rotation": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.15, "value": [-60, 0, 0]},
-                                                 {"time": 0.3, "value": [15, 0, 0]}, {"time": 0.45, "value": [0, 0, 0]}]}]},
+            {"name": "Idle", "duration": 1.6, "loop": True, "tracks": tracks(
+                rotation=[{"time": 0, "value": [0, 0, 0]}, {"time": 0.8, "value": [8, 0, 0]},
+                          {"time": 1.6, "value": [0, 0, 0]}])},
+            {"name": "Release", "duration": 0.35, "tracks": tracks(
+                rotation=[{"time": 0, "value": [0, 0, 0]}, {"time": 0.35, "value": [-45, 0, 0]}],
+                position=[{"time": 0, "value": r3(rest)},
+                          {"time": 0.35, "value": r3((sx * -0.08, 0.12, 0.17))}])},
+            {"name": "ReleaseSuccess", "duration": 0.45, "tracks": tracks(
+                rotation=[{"time": 0, "value": [0, 0, 0]}, {"time": 0.15, "value": [-60, 0, 0]},
+                          {"time": 0.3, "value": [15, 0, 0]}, {"time": 0.45, "value": [0, 0, 0]}])},
         ],
         "transitions": [
             {"from": "*", "to": "Idle", "trigger": "Idle"},
@@ -591,7 +601,7 @@ def hand(side, mats):
         ],
     }
     return obj(side + "Hand", (sx * 0.62, -0.02, 1.2), (0, sx * -12, sx * 18), (1, 1, 1), [animator],
-               [obj("Gloves", None, None, None, None, gloves), fingers])
+               [obj("Gloves", None, None, None, None, gloves)])
 
 
 def avatar_template():

@@ -121,7 +121,7 @@ def sell_button(name, x):
 
 
 def free_look():
-    return node("FreeLookCanvas", [rect((0.5, 0.5), (0, -330), (600, 200)), group(0, False)], [
+    return node("FreeLookCanvas", [rect((0.5, 0.5), (0, -270), (600, 200)), group(0, False)], [
         node("Hand", [rect((0.5, 0.5), (-25, 30), (120, 120)), image(WHITE, "hand_pointer", raycast=False)]),
         label("拖动屏幕查看车辆", 40, WHITE, "Hint", (0, -60), (600, 70)),
     ])
@@ -255,7 +255,10 @@ def showroom_view():
              active=False),
     ] + arrows + [
         node("CustomizationCanvas", [stretch()], [
-            node("NotAvailablePanel", [rect((0.5, 0), (0, 620), (860, 120)), image(DARK, "panel", raycast=False)],
+            # The part panel (tools/gen_shop_ui.py); the cover below lies over its kind buttons and
+            # takes their touches for cars that cannot be customised.
+            {"instance": "templates/ui/customization_panel", "name": "PartsPanel"},
+            node("NotAvailablePanel", [rect((0.5, 0), (0, 620), (860, 120)), image(DARK, "panel")],
                  [label("该车型无法改装", 48, WHITE)]),
             node("SellShowroomCarButton", [rect((0.5, 0), (-230, 300), (400, 170)), image(ORANGE, "button"),
                                            {"type": "Button"}], [

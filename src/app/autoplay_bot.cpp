@@ -218,6 +218,7 @@ void AutoplayBot::OnRender() {
                 return;
             }
             if (HandleBonusOffer()) return;
+            if (HandleShop()) return;
             waited_ += dt;
             if (waited_ < kSettleSeconds) return;
             StartLevel(*player);
@@ -315,8 +316,8 @@ void AutoplayBot::PlayLevelEnd() {
             want = kNoThanks, then = Then::Decline;
         }
     } else if (!want && r.decision.empty()) {
-        if (Pressable(kKeep)) want = kKeep, then = Then::Keep;
-        else if (videoReady && !keepAnywayTried_ && Pressable(kKeepAnyway))
+        if (options_.keep && Pressable(kKeep)) want = kKeep, then = Then::Keep;
+        else if (options_.keep && videoReady && !keepAnywayTried_ && Pressable(kKeepAnyway))
             want = kKeepAnyway, then = Then::KeepByVideo;
         else
             for (const char* sell : kSellButtons)
@@ -385,6 +386,7 @@ void AutoplayBot::Report(const Result& r) const {
     if (!r.decision.empty())
         line += ", " + r.decision + "; money " + EconomyManager::FormatString(r.moneyAfter) + ", net worth " +
                 EconomyManager::FormatString(r.netWorthAfter);
+    for (size_t i = 0; i < r.bought.size(); ++i) line += (i ? ", " : "; ") + r.bought[i];
     std::fprintf(options_.out, "%s\n", line.c_str());
     std::fflush(options_.out);
 }
@@ -617,6 +619,8 @@ void AutoplayBot::Finish(PlayerController& player) {
     if (plan_)
         for (const auto& v : plan_->obstacleVolumes)
             if (v && !v->enabled()) ++r.obstaclesHit;
+    r.bought = std::move(bought_);
+    bought_.clear();
     results_.push_back(r);
     waited_ = 0;
     onWheel_ = -1;

@@ -42,6 +42,9 @@ public:
         int levels = 0;           // levels to play, then quit; 0 plays on without quitting
         bool advance = true;      // play the level end and go on to the next level
         bool acceptBonus = true;  // press the bonus level's button when it is offered
+        bool shop = true;         // buy upgrades on the start screen when money covers them
+        bool keep = true;         // keep cars when keeping is offered (false: sell every car)
+        int partsEvery = 3;       // with shop: visit a kept car's close-up view every N levels (0: never)
         std::FILE* out = stdout;  // one line per level; null prints nothing
         bool* stuck = nullptr;    // set when a level end offered nothing to press
     };
@@ -63,6 +66,9 @@ public:
         std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
         float moneyAfter = 0;
         float netWorthAfter = 0;
+        // Done on the start screen before this level: "bought value lvl 2",
+        // "bought rim 3", "put on spoiler 8", "put on glove 2", ...
+        std::vector<std::string> bought;
     };
 
     AutoplayBot(eng::World& world, Options options);
@@ -95,6 +101,16 @@ private:
     void Steer(PlayerController& player);
     void Finish(PlayerController& player);
     bool HandleBonusOffer();
+    // The start screen's shop (autoplay_shop.cpp): the glove offer, then the
+    // upgrades it can pay for; true while it is pressing something.
+    bool HandleShop();
+    bool PressAt(const char* path);
+    // A kept car's close-up view: a kind of part, then a part it owns or can
+    // pay for, back and out (autoplay_shop.cpp); true while under way.
+    bool VisitCarView();
+    // The glove panel: opened by its button, an owned skin it is not wearing
+    // tapped, closed (autoplay_shop.cpp); true while under way.
+    bool ChangeGlove();
     void PlayLevelEnd();
     void LeaveLevel();
     void Report(const Result& r) const;
@@ -128,6 +144,17 @@ private:
     float lastDx_ = 0;
     float lastLateral_ = 0;
     bool pressing_ = false;  // a button press is under way: the finger lifts next frame
+    std::vector<std::string> bought_;  // upgrades bought for the coming level
+    bool gloveOfferTried_ = false;     // the glove offer's video was asked for
+    int visitStep_ = 0;                // where a car-view visit is (0: none)
+    float visitWait_ = 0;              // seconds at that step
+    int visitedAtLevel_ = -1;          // the looping counter of the last visit
+    int visits_ = 0;
+    eng::Ref<eng::Object> visitSlot_;  // the slot visited
+    int gloveStep_ = 0;                // where a glove change is (0: none)
+    float gloveWait_ = 0;              // seconds at that step
+    int glovedAtLevel_ = -1;           // the looping counter of the last glove change
+    int gloveTarget_ = -1;             // the skin it is putting on
 };
 
 // Adds the bot to a world; it plays from the next frame on.

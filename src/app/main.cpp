@@ -10,6 +10,8 @@
 #include "app/harnesses.h"
 #include "app/options.h"
 #include "app/registration.h"
+#include "app/view_pictures.h"
+#include "channel/net_time.h"
 #include "platform/application.h"
 #include "platform/console.h"
 #include "platform/event_log.h"
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
     options.app.headless = true;  // built without the desktop frontend
 #endif
     if (!backend) backend = std::make_unique<eng::HeadlessBackend>();
+    // Scripted runs (tests, screenshots, the bot) stay on device time, so
+    // that they never reach an outside host.
+    NetTime::autoStart = options.netTime == "on" ||
+                         (options.netTime == "auto" && !options.app.headless && options.app.frames <= 0);
     if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
 
     // The event log outlives the application, so events sent from
@@ -88,6 +94,7 @@ int main(int argc, char** argv) {
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
         if (!InstallHarnesses(world, options, recording, &monkeyFailed)) return false;
+        if (!options.picturesDir.empty()) InstallViewPictures(world, options.picturesDir);
         return world.LoadSceneNow(0);
     });
     if (reexecute) {

@@ -6,6 +6,7 @@
 #include "core/haptic_manager.h"
 #include "core/main_scene_loader.h"
 #include "core/sound_manager.h"
+#include "customization/customization_registration.h"
 #include "level_end/reveal_registration.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -15,6 +16,7 @@
 #include "runner/level_registration.h"
 #include "runner/player_registration.h"
 #include "showroom/showroom_registration.h"
+#include "ui/ui_effects_registration.h"
 
 void RegisterAllComponents() {
     static bool done = false;
@@ -33,6 +35,8 @@ void RegisterAllComponents() {
     eng::RegisterRevealComponents();
     eng::RegisterRunnerCameraComponents();
     eng::RegisterShowroomComponents();
+    eng::RegisterCustomizationComponents();
     eng::RegisterChannelStartupComponents();
     eng::RegisterChannelAdComponents();
+    eng::RegisterUiEffectComponents();
 }

@@ -3,6 +3,7 @@
 #include "channel/btn_more_game.h"
 #include "channel/game_controller.h"
 #include "channel/lxfs.h"
+#include "channel/net_time.h"
 #include "channel/tap_debug_button.h"
 #include "platform/registry.h"
 
@@ -16,6 +17,7 @@ void RegisterChannelStartupComponents() {
     r.Register<TapDebugButton>("TapDebugButton");
     r.Register<BtnMoreGame>("BtnMoreGame");
     r.Register<LXFS>("LXFS");
+    r.Register<NetTime>("NetTime");
 }
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "customization/customization_controller.h"
 
+#include "customization/customization_ui_controller.h"
+#include "platform/world.h"
 #include "showroom/showroom_car_entity.h"
 
 namespace {
@@ -18,6 +20,12 @@ const char* CustomizationTypeName(CustomizationType type) {
         case CustomizationType::Window: return "Window";
     }
     return "";
+}
+
+void CustomizationController::InitializeCustomizationUI() {
+    if (!customizationUiController.get())
+        customizationUiController = world().FindObjectOfType<CustomizationUIController>(true);
+    if (CustomizationUIController* ui = customizationUiController.get()) ui->InitializeUI(this);
 }
 
 const CustomizationItem* CustomizationController::GetRimByIndex(int index) const { return At(rimList, index); }
@@ -47,6 +55,7 @@ int CustomizationController::ItemCount(CustomizationType type) const {
 }
 
 void CustomizationController::VisitFields(eng::FieldVisitor& v) {
+    eng::Field(v, "customizationUiController", customizationUiController);
     eng::Field(v, "rimList", rimList);
     eng::Field(v, "spoilerList", spoilerList);
     eng::Field(v, "windowList", windowList);

@@ -13,6 +13,7 @@ template <class T>
 class ComponentType;
 }  // namespace eng
 
+class CustomizationUIController;
 class ShowroomCarEntity;
 
 // The kinds of parts; the names are used in save keys and event names.
@@ -34,6 +35,9 @@ struct CustomizationItem {
 
 class CustomizationController : public eng::Component {
 public:
+    // The close-up view's panel; when the scene leaves it unset, the one
+    // panel of the scene (found among inactive objects too).
+    eng::Ref<CustomizationUIController> customizationUiController;
     std::vector<CustomizationItem> rimList;
     std::vector<CustomizationItem> spoilerList;
     std::vector<CustomizationItem> windowList;
@@ -42,7 +46,7 @@ public:
     int interactedItemIndexInSaveData = -1;  // roster position of the car in the close-up view
 
     // Fills the close-up view's part buttons for the viewed car.
-    void InitializeCustomizationUI() {}
+    void InitializeCustomizationUI();
 
     // The catalogue entry at `index`, or null when there is none.
     const CustomizationItem* GetRimByIndex(int index) const;

@@ -69,6 +69,16 @@ int Application::Run(const std::function<bool(World&)>& setUp) {
         world.Step(dt);
         backend_->Present(world);
         ++frame;
+        std::vector<std::string> shots;
+        for (const auto& [at, path] : config_.screenshotsAt)
+            if (at == frame) shots.push_back(path);
+        if (auto* requests = world.GetService<ScreenshotRequests>())
+            for (std::string& path : requests->Take()) shots.push_back(std::move(path));
+        for (const std::string& path : shots)
+            if (!backend_->SaveScreenshot(world, path, &error)) {
+                log::Error("screenshot: " + error);
+                exitCode = 1;
+            }
 
         if (config_.frames >= 0 && frame >= config_.frames) {
             if (!config_.screenshot.empty() && !backend_->SaveScreenshot(world, config_.screenshot, &error)) {

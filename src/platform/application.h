@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/world.h"
 
 namespace eng {
-
-class World;
 
 struct AppConfig {
     bool headless = false;
@@ -19,7 +21,21 @@ struct AppConfig {
     uint64_t seed = 0;
     std::string dataDir;    // empty: the user data folder
     std::string screenshot; // written after the last frame
+    // (frame, FILE.png): written right after that frame, so that one run can
+    // photograph several moments of play.
+    std::vector<std::pair<long long, std::string>> screenshotsAt;
     bool dev = false;
+};
+
+// Pictures the game asks for while it runs (a picture of each view, say):
+// each is written right after the frame is drawn, by a backend that can.
+class ScreenshotRequests final : public Service {
+public:
+    void Request(std::string path) { pending_.push_back(std::move(path)); }
+    std::vector<std::string> Take() { return std::exchange(pending_, {}); }
+
+private:
+    std::vector<std::string> pending_;
 };
 
 // What a frontend must do: deliver input and window events, draw a frame.

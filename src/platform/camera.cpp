@@ -31,6 +31,7 @@ Camera* Camera::main() {
     // allCameras() runs from low to high depth, ties in creation order; only
     // a strictly higher depth replaces, so the first made wins a tie.
     for (Camera* c : allCameras()) {
+        if (c->target_.valid()) continue;
         if (!any || c->depth_ > any->depth_) any = c;
         if (c->gameObject()->CompareTag(kMainCameraTag) && (!tagged || c->depth_ > tagged->depth_)) tagged = c;
     }
@@ -60,8 +61,10 @@ void Camera::SetClearFlags(CameraClear c) {
     clear_ = c == CameraClear::SolidColor ? "color" : c == CameraClear::Depth ? "depth" : c == CameraClear::Nothing ? "nothing" : "skybox";
 }
 
-int Camera::pixelWidth() const { return std::max(1, Screen::info(world()).width); }
-int Camera::pixelHeight() const { return std::max(1, Screen::info(world()).height); }
+int Camera::pixelWidth() const { return target_.valid() ? target_.width : std::max(1, Screen::info(world()).width); }
+int Camera::pixelHeight() const {
+    return target_.valid() ? target_.height : std::max(1, Screen::info(world()).height);
+}
 float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
 
 CameraPose Camera::pose() const {

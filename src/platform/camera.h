@@ -10,6 +10,7 @@
 // one made first.
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "platform/math.h"
 #include "platform/object.h"
@@ -19,13 +20,25 @@ namespace eng {
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
+// A picture that a camera draws into instead of the screen; a RawImage whose
+// texture has the same name shows it (the desktop draws it each frame,
+// headless keeps the setting for tests).
+struct RenderTexture {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    int depthBits = 24;  // colour is always 8-bit RGBA
+    bool valid() const { return !name.empty() && width > 0 && height > 0; }
+};
+
 class Camera : public Component {
 public:
     Camera();
     ~Camera() override;
 
     static constexpr const char* kMainCameraTag = "MainCamera";
-    // The main camera of the current world, or null.
+    // The main camera of the current world, or null. Cameras that draw into
+    // a picture are never the main camera.
     static Camera* main();
     // Enabled cameras on active objects of the current world, lowest depth
     // first (the order they draw in).
@@ -49,6 +62,11 @@ public:
     CameraClear clearFlags() const;
     void SetClearFlags(CameraClear c);
 
+    // Draw into a picture instead of the screen (an invalid one: the screen).
+    const RenderTexture& targetTexture() const { return target_; }
+    void SetTargetTexture(RenderTexture t) { target_ = std::move(t); }
+
+    // The screen's size, or the picture's when it draws into one.
     int pixelWidth() const;
     int pixelHeight() const;
     float aspect() const;  // width / height
@@ -78,7 +96,8 @@ private:
     bool orthographic_ = false;
     float orthographicSize_ = 5;
     Color background_{0.19f, 0.30f, 0.47f, 1};
-    std::string clear_ = "skybox";  // "skybox", "color", "depth" or "nothing"
+    std::string clear_ = "skybox";
+    RenderTexture target_;  // "skybox", "color", "depth" or "nothing"
 };
 
 }  // namespace eng

@@ -144,7 +144,7 @@ std::string Describe(httplib::Error e) {
     }
 }
 
-void ReadHttp(Shared& s, const std::string& url, int timeout) {
+void ReadHttp(Shared& s, const std::string& url, int timeout, const std::string& caFile) {
     WebResponse& r = s.result;
     // scheme://host[:port] and the rest, which starts at the first "/".
     const size_t hostStart = url.find("://") + 3;
@@ -162,6 +162,12 @@ void ReadHttp(Shared& s, const std::string& url, int timeout) {
     client.set_write_timeout(timeout, 0);
     client.set_follow_location(true);
     client.set_keep_alive(false);
+    if (StartsWithNoCase(url, "https://")) {
+        // A clock, a configuration or a price taken from an unchecked peer
+        // could be forged: the chain and the host name are always checked.
+        client.enable_server_certificate_verification(true);
+        if (!caFile.empty()) client.set_ca_cert_path(caFile);
+    }
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (s.cancelled) return Fail(r, s.timedOut ? "timed out" : "cancelled");
@@ -191,10 +197,11 @@ void ReadHttp(Shared& s, const std::string& url, int timeout) {
 }
 
 // `file` is the checked path of a file URL, or empty for http(s).
-void Run(const std::shared_ptr<Shared>& s, const std::string& url, const std::string& file, int timeout) {
+void Run(const std::shared_ptr<Shared>& s, const std::string& url, const std::string& file, int timeout,
+         const std::string& caFile) {
     s->result.url = url;
     if (!file.empty()) ReadFile(*s, file);
-    else ReadHttp(*s, url, timeout);
+    else ReadHttp(*s, url, timeout, caFile);
     s->done.store(true, std::memory_order_release);
 }
 
@@ -271,9 +278,8 @@ void WebService::Get(std::string url, int timeoutSeconds, WebCallback callback, 
         Fail(job->shared->result, why);
         job->shared->done = true;
     } else {
-        job->worker = std::thread([s = job->shared, url = std::move(url), file = std::move(file), timeout] {
-            Run(s, url, file, timeout);
-        });
+        job->worker = std::thread([s = job->shared, url = std::move(url), file = std::move(file), timeout,
+                                   ca = caFile_] { Run(s, url, file, timeout, ca); });
     }
     jobs_.push_back(std::move(job));
 }
@@ -337,6 +343,11 @@ void WebRequest::Get(std::string url, int timeoutSeconds, WebCallback callback, 
         Fail(r, "web requests are not installed");
         if (cb) cb(r);
     });
+}
+
+void WebRequest::SetTrustedCertificates(std::string pemFile) {
+    if (World* world = World::current())
+        if (auto* service = world->GetService<WebService>()) service->SetTrustedCertificates(std::move(pemFile));
 }
 
 std::string WebRequest::AssetUrl(std::string_view assetName) {

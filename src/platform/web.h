@@ -26,6 +26,11 @@
 //
 // When the world goes away (or quits) every request in flight is aborted and
 // its worker joined; none outlives the world by more than its time-out.
+//
+// https:// URLs always check the server's certificate chain and host name:
+// against the system's certificate authorities, or against the PEM file set
+// with SetTrustedCertificates (a test's own authority). A server that cannot
+// prove who it is answers as a network error.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -68,6 +73,10 @@ public:
     // The URL of a file in the packaged assets folder, e.g.
     // AssetUrl("gameconfig.json").
     static std::string AssetUrl(std::string_view assetName);
+    // The certificate authorities (a PEM file) that https:// requests of the
+    // current world trust from now on, in place of the system's; an empty
+    // path goes back to the system's.
+    static void SetTrustedCertificates(std::string pemFile);
 };
 
 class WebService final : public Service {
@@ -78,6 +87,8 @@ public:
     void Get(std::string url, int timeoutSeconds, WebCallback callback, const Object* owner);
     // Requests started and not yet answered (or dropped).
     size_t inFlight() const { return jobs_.size(); }
+    void SetTrustedCertificates(std::string pemFile) { caFile_ = std::move(pemFile); }
+    const std::string& trustedCertificates() const { return caFile_; }
 
     void OnInput() override;
     void OnQuit() override { AbortAll(); }
@@ -89,6 +100,7 @@ private:
 
     World& world_;
     std::vector<std::shared_ptr<Job>> jobs_;
+    std::string caFile_;  // empty: the system's authorities
 };
 
 // Adds the web service to a world (once; later calls do nothing).

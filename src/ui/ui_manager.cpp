@@ -216,6 +216,8 @@ void UIManager::FadeOutUpgradeButtons() {
     SetObjectActive(showroomButton, false);
     SetObjectActive(settingsButton, false);
     if (eng::CanvasGroup* g = upgradeCanvas.get()) {
+        // The level's fade-in may still run; it must not bring the buttons back.
+        eng::Tween::Kill(g);
         eng::UITween::Fade(*g, 0, kPanelFade);
         g->SetInteractable(false);
     }
@@ -235,7 +237,11 @@ void UIManager::EnableUpgradeButtons() {
     SetObjectActive(gloveSkinButton, true);
 }
 
-void UIManager::DisableUpgradeCanvas() { SetShown(upgradeCanvas.get(), false); }
+void UIManager::DisableUpgradeCanvas() {
+    // Also ends the level's fade-in of the buttons, which would show them again.
+    if (eng::CanvasGroup* g = upgradeCanvas.get()) eng::Tween::Kill(g);
+    SetShown(upgradeCanvas.get(), false);
+}
 
 void UIManager::HideUIInFirstLevel() {
     SetAlpha(moneyCanvas.get(), 0);

@@ -20,17 +20,10 @@ namespace fs = std::filesystem;
 // Documented rows whose sender is still to come: (event, sender class).
 const std::vector<std::pair<std::string, std::string>> kNotBuiltYet = {
     {"Showroom_Session", "ShowroomPlayerCollider"},
-    {"ValueUgradeClicked", "UpgradeController"},
-    {"ResellUgradeClicked", "UpgradeController"},
-    {"SelectRimButtonClicked", "CustomizationUIController"},
-    {"SelectSpoilerButtonClicked", "CustomizationUIController"},
-    {"SelectWindowButtonClicked", "CustomizationUIController"},
-    {"_changed", "CustomizationButton"},
     {"MoreKeysButton", "BoxOpeningManager"},
     {"DragRaceStarted", "DragRaceController"},
     {"DragRaceWin", "DragRaceController"},
     {"DragRaceLose", "DragRaceController"},
-    {"GloveSkinButtonClicked", "GloveSelectionHandler"},
 };
 
 fs::path SourceRoot() { return fs::path(SR_ASSETS_DIR).parent_path(); }

@@ -22,6 +22,7 @@
 #include "platform/media.h"
 #include "platform/mediation_sdk.h"
 #include "platform/render.h"
+#include "platform/scene_loader.h"
 #include "platform/sdk_config.h"
 #include "platform/store.h"
 #include "platform/tween.h"
@@ -418,3 +419,49 @@ TEST_F(AvatarTest, DataRulesRefuseAnIncompleteAvatar) {
 }
 
 }  // namespace
+
+// The shipped hands: whatever skin is worn and wherever the animation has
+// moved the fingers, each bare-hand mesh sits inside a larger one of the worn
+// glove, so no skin shows through or flickers against a glove of equal size.
+TEST_F(AvatarTest, EveryShippedGloveCoversTheBareHand) {
+    std::string error;
+    eng::Template tmpl = eng::SceneLoader::LoadTemplate("templates/runner/avatar", &error);
+    ASSERT_TRUE(tmpl) << error;
+    GameManager::instance->soundManager = nullptr;
+    eng::GameObject* root = world.Instantiate(tmpl);
+    ASSERT_NE(root, nullptr);
+    avatar = root->GetComponent<AvatarController>();
+    ASSERT_NE(avatar, nullptr);
+    Step();
+    const size_t skins = avatar->leftHandGlovesList.size();
+    ASSERT_GE(skins, 4u);
+    for (bool left : {true, false}) {
+        const auto& list = left ? avatar->leftHandGlovesList : avatar->rightHandGlovesList;
+        const auto bare = list[0]->GetComponentsInChildren<eng::MeshRenderer>(true);
+        ASSERT_FALSE(bare.empty());
+        for (size_t g = 1; g < skins; ++g) {
+            avatar->ActivateGlove(static_cast<int>(g));
+            for (const char* pose : {"Idle", "Release", "ReleaseSuccess"}) {
+                Hand(left).SetTrigger(pose);
+                StepSeconds(0.2f);
+                const auto worn = list[g]->GetComponentsInChildren<eng::MeshRenderer>();
+                for (const eng::MeshRenderer* skin : bare) {
+                    const std::string what = std::string(left ? "left" : "right") + " glove " + std::to_string(g) +
+                                             ", " + pose + ", " + skin->gameObject()->name();
+                    ASSERT_TRUE(skin->gameObject()->activeInHierarchy()) << what;
+                    auto cover = std::find_if(worn.begin(), worn.end(), [&](const eng::MeshRenderer* m) {
+                        return m->gameObject()->name() == skin->gameObject()->name();
+                    });
+                    ASSERT_NE(cover, worn.end()) << what << ": no glove mesh over it";
+                    const eng::Transform& s = skin->transform();
+                    const eng::Transform& c = (*cover)->transform();
+                    EXPECT_EQ((*cover)->mesh(), skin->mesh()) << what;
+                    EXPECT_LT(eng::Vector3::Distance(c.position(), s.position()), 1e-3f) << what;
+                    EXPECT_GT(c.lossyScale().x, s.lossyScale().x) << what;
+                    EXPECT_GT(c.lossyScale().y, s.lossyScale().y) << what;
+                    EXPECT_GT(c.lossyScale().z, s.lossyScale().z) << what;
+                }
+            }
+        }
+    }
+}

@@ -13,10 +13,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/autoplay_bot.h"
 #include "app/registration.h"
@@ -65,7 +67,7 @@ protected:
         ASSERT_TRUE(world_->LoadSceneNow(0));
         for (int i = 0; i < 5; ++i) world_->Step(kDt);
         ASSERT_TRUE(GameManager::instance);
-        bot_ = &InstallAutoplayBot(*world_, {.advance = false, .out = nullptr});
+        bot_ = &InstallAutoplayBot(*world_, {.advance = false, .shop = false, .out = nullptr});
     }
 
     // Steps until the bot has finished one more level; false after two
@@ -128,6 +130,50 @@ TEST_P(BotBalance, EveryLevelEndsNearItsTarget) {
             EXPECT_TRUE(bot_->results().back().bonus);
             Check(bot_->results().back());
         }
+}
+
+// The upgrade prices against the money a level brings: a bot that sells
+// every car (at the plain price: no wheel video is to be had) and buys each
+// upgrade it can pay for on the start screen buys
+// one every one or two levels through the first round of twelve levels, and
+// fewer once the levels loop and the earnings stop growing.
+TEST_F(BotBalance, UpgradesComeEveryLevelOrTwoAtFirstAndMoreSlowlyLater) {
+    std::string error;
+    eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
+    ASSERT_NE(eng::CurrentStore(), nullptr) << error;
+    world_ = std::make_unique<eng::World>();
+    world_->random().Seed(7);
+    eng::SdkConfig sdk;
+    sdk.channel.notReady.insert("rotary_mfzs");
+    eng::InstallEngineServices(*world_, sdk, &log_);
+    ASSERT_TRUE(world_->LoadSceneNow(0));
+    constexpr int kLevels = 26;
+    bot_ = &InstallAutoplayBot(*world_, {.levels = kLevels, .keep = false, .out = nullptr});
+    for (int frame = 0; frame < 60 * 120 * kLevels && !bot_->done(); ++frame) world_->Step(kDt);
+    ASSERT_TRUE(bot_->done());
+    const auto& results = bot_->results();
+    // Upgrades bought per level played, in order (bonus levels included).
+    std::vector<size_t> bought;
+    for (const auto& r : results)
+        bought.push_back(static_cast<size_t>(std::count_if(r.bought.begin(), r.bought.end(), [](const std::string& b) {
+            return b.find(" lvl ") != std::string::npos;
+        })));
+    std::string trace;
+    for (size_t i = 0; i < results.size(); ++i)
+        trace += "level " + std::to_string(results[i].levelNumber) + ": " + std::to_string(bought[i]) + "\n";
+    SCOPED_TRACE(trace);
+    const size_t half = results.size() / 2;
+    size_t early = 0, late = 0;
+    for (size_t i = 0; i < results.size(); ++i) (i < half ? early : late) += bought[i];
+    // The first level has no upgrade buttons; from the second on no two
+    // levels in a row of the first half go without a purchase.
+    EXPECT_EQ(bought[0], 0u);
+    for (size_t i = 1; i + 1 < half; ++i) EXPECT_GT(bought[i] + bought[i + 1], 0u) << "levels " << i + 1 << " and " << i + 2;
+    // Not a shower of them either: about one a level.
+    EXPECT_LE(early, half + 2);
+    EXPECT_LT(late, early);
+    EXPECT_GT(PrefStore::GetInt("ValueUpgradeLevel"), 2);
+    EXPECT_GT(PrefStore::GetInt("ResellerUpgradeLevel"), 2);
 }
 
 // The bot plays by what the screen shows, so it must read every label and

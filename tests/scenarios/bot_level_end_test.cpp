@@ -16,10 +16,11 @@ namespace {
 
 class BotLevelEnd : public test::GameTest {
 protected:
-    // Plays `levels` levels with the bot; fails when it does not finish.
+    // Plays `levels` levels with the bot; fails when it does not finish. It
+    // buys no upgrades, so that the money it ends with is the level end's.
     const std::vector<AutoplayBot::Result>& Play(int levels, const eng::SdkConfig& config = {}) {
         Launch(config);
-        bot_ = &InstallAutoplayBot(*world, {.levels = levels, .out = nullptr, .stuck = &stuck_});
+        bot_ = &InstallAutoplayBot(*world, {.levels = levels, .shop = false, .out = nullptr, .stuck = &stuck_});
         EXPECT_TRUE(StepUntil([&] { return bot_->done(); }, 240.0f * static_cast<float>(levels)));
         EXPECT_FALSE(stuck_);
         return bot_->results();

@@ -35,7 +35,8 @@ TEST(DesktopPictures, KeywordsMatchWholeWordsPluralsAndLongPrefixes) {
 }
 
 TEST(DesktopPictures, IconNamesGetPicturesAndOtherSpritesGetShapes) {
-    for (const char* icon : {"icon_coin", "star", "heart_full", "btn_close", "reward_video", "arrow_left", "gift"}) {
+    for (const char* icon : {"icon_coin", "star", "heart_full", "btn_close", "reward_video", "arrow_left", "gift",
+                             "rim_spokes_3", "spoiler_wing_4", "tint_glass", "glove_icon", "gift_spoiler_2"}) {
         auto p = eng::desktop::MakeSpriteImage(icon);
         ASSERT_TRUE(p.has_value()) << icon;
         ASSERT_EQ(p->rgba.size(), static_cast<size_t>(p->width * p->height * 4));
@@ -60,6 +61,22 @@ TEST(DesktopPictures, IconNamesGetPicturesAndOtherSpritesGetShapes) {
         EXPECT_FALSE(eng::desktop::MakeSpriteImage(s.name).has_value()) << s.name;
         EXPECT_EQ(eng::desktop::ShapeForSprite(s.name), s.shape) << s.name;
     }
+}
+
+// A part's icon is drawn from the part itself, so parts of one kind tell
+// apart at a glance.
+TEST(DesktopPictures, PartIconsShowTheirPartAndAGiftSpoilerIsNoGiftBox) {
+    EXPECT_EQ(eng::desktop::NameKeywords("rim_spokes_3").Number(0), 3);
+    EXPECT_EQ(eng::desktop::NameKeywords("tint_glass").Number(-1), -1);
+    auto pixels = [](const char* name) { return eng::desktop::MakeSpriteImage(name).value().rgba; };
+    // The number draws the part: more bars, a higher wing.
+    EXPECT_NE(pixels("rim_spokes_2"), pixels("rim_spokes_5"));
+    EXPECT_NE(pixels("spoiler_wing_1"), pixels("spoiler_wing_5"));
+    // Gifts differ from each other and from the chest icon; a part named
+    // after gold is no coin.
+    EXPECT_NE(pixels("gift_spoiler_0"), pixels("gift_spoiler_3"));
+    EXPECT_NE(pixels("gift_spoiler_0"), pixels("gift"));
+    EXPECT_NE(pixels("spoiler_gold_4"), pixels("coin"));
 }
 
 // A surface texture repeats across a road or a floor: its opposite edges

@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "channel/collector_panel.h"
+#include "channel/glove_unlock_panel.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
+#include "core/pref_arrays.h"
 #include "core/pref_store.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -44,6 +47,18 @@ TEST_F(ModalPanels, AnOpenPanelTakesEveryTouchAndDrawsOverEverythingBehindIt) {
          }},
         {"UI/ExitPanel", [this] { hub().uiManager->ShowExitPanel(); }},
         {"UI/BonusLevelPanel", [this] { hub().levelManager->ShowBonusLevelPanel(); }},
+        {"UI/CollectorPanel", [this] {
+             // Entering the hall with two cars kept.
+             hub().uiManager->ShowroomButtonClicked();
+             EXPECT_TRUE(StepUntil([&] { return hub().uiManager->collectorPanel->gameObject()->activeSelf(); }, 3));
+             StepSeconds(2);  // the view change's black-out is over
+         }},
+        {"UI/GloveUnlockPanel", [this] {
+             PrefStore::SetInt("startLevel", 1);  // the next opportunity offers a glove
+             hub().uiManager->gloveUnlockPanel->ShowPanel();
+             StepSeconds(2.5f);                     // with its decline button
+         }},
+        {"UI/GloveSelection/Panel", [this] { EXPECT_TRUE(Press("UI/GloveSkinButton")); }},
     };
     for (const auto& p : panels) {
         SCOPED_TRACE(p.path);
@@ -51,6 +66,7 @@ TEST_F(ModalPanels, AnOpenPanelTakesEveryTouchAndDrawsOverEverythingBehindIt) {
         OpenStore();
         PrefStore::SetInt("CurrentLevel", 3);
         PrefStore::SetInt("LoopingLevels", 3);
+        PrefArrays::SetStringArray("CarList", {"2;0;-1;-1;-1", "5;1;-1;-1;-1"});  // two cars kept
         Launch();
         p.open();
         Step(2);

@@ -1,5 +1,8 @@
 #include "platform/desktop/desktop_backend.h"
 
+#include "platform/desktop/procedural_images.h"
+#include "platform/texture.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -141,6 +144,11 @@ bool DesktopBackend::Init(World& world, std::string* error) {
     wo.vsync = d.options.vsync;
     if (!d.window.Open(wo, error)) return false;
     if (!d.renderer.Init(EnvInt("SR_MSAA", -1), error)) return false;
+    // Game code may read the built-in pictures' pixels (a cropped copy of one).
+    Textures::SetGenerator([](std::string_view name) -> std::optional<PixelImage> {
+        Pixels p = MakeSurfaceTexture(name);
+        return PixelImage{p.width, p.height, std::move(p.rgba)};
+    });
     if (std::string consoleError; !d.console.Init(d.window.sdl(), SDL_GL_GetCurrentContext(), &consoleError))
         log::Warning(consoleError);
     InstallInput(world);

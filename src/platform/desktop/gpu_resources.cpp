@@ -1,5 +1,7 @@
 #include "platform/desktop/gpu_resources.h"
 
+#include "platform/texture.h"
+
 namespace eng::desktop {
 
 GpuResources::~GpuResources() {
@@ -7,6 +9,40 @@ GpuResources::~GpuResources() {
     for (auto& [name, tex] : sprites_)
         if (tex) glDeleteTextures(1, &tex);
     if (white_) glDeleteTextures(1, &white_);
+    for (auto& [name, entry] : runtime_)
+        if (entry.first) glDeleteTextures(1, &entry.first);
+    for (auto& [name, t] : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+}
+
+const GpuResources::RenderTarget& GpuResources::Target(const std::string& name, int width, int height) {
+    RenderTarget& t = targets_[name];
+    if (t.fbo && t.width == width && t.height == height) return t;
+    if (!t.fbo) {
+        glGenFramebuffers(1, &t.fbo);
+        glGenTextures(1, &t.color);
+        glGenRenderbuffers(1, &t.depth);
+    }
+    t.width = width;
+    t.height = height;
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    return t;
 }
 
 void GpuResources::Init() {
@@ -44,6 +80,18 @@ GLuint GpuResources::Upload(const Pixels& p, bool repeat) {
 }
 
 GLuint GpuResources::SurfaceTexture(const std::string& name) {
+    if (auto t = targets_.find(name); t != targets_.end()) return t->second.color;
+    if (const uint64_t version = Textures::Version(name)) {
+        auto& [tex, uploaded] = runtime_[name];
+        if (uploaded != version) {
+            if (tex) glDeleteTextures(1, &tex);
+            tex = 0;
+            const PixelImage* image = Textures::Find(name);
+            if (image && image->valid()) tex = Upload(Pixels{image->width, image->height, image->rgba}, false);
+            uploaded = version;
+        }
+        if (tex) return tex;
+    }
     auto it = surfaces_.find(name);
     if (it != surfaces_.end()) return it->second;
     GLuint tex = Upload(MakeSurfaceTexture(name), true);

@@ -34,12 +34,24 @@ public:
     GLuint SpriteTexture(const std::string& name);
     GLuint white() const { return white_; }
 
+    // A camera's picture (Camera::targetTexture): a framebuffer with an RGBA8
+    // colour texture and a depth buffer, remade when its size changes. Once
+    // made, SurfaceTexture(name) answers its colour texture.
+    struct RenderTarget {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    const RenderTarget& Target(const std::string& name, int width, int height);
+
 private:
     GLuint Upload(const Pixels& p, bool repeat);
 
     std::array<std::unique_ptr<GpuMesh>, 6> meshes_;
     std::unordered_map<std::string, GLuint> surfaces_;
     std::unordered_map<std::string, GLuint> sprites_;
+    std::unordered_map<std::string, RenderTarget> targets_;
+    // Pictures set at run time (platform/texture.h) and the version uploaded.
+    std::unordered_map<std::string, std::pair<GLuint, uint64_t>> runtime_;
     GLuint white_ = 0;
 };
 

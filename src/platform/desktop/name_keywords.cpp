@@ -1,5 +1,7 @@
 #include "platform/desktop/name_keywords.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <cstring>
 
@@ -40,6 +42,13 @@ bool NameKeywords::Any(std::initializer_list<const char*> keywords) const {
                 return true;
         }
     return false;
+}
+
+int NameKeywords::Number(int fallback) const {
+    for (const std::string& w : words_)
+        if (!w.empty() && w.size() <= 6 && std::all_of(w.begin(), w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::stoi(w);
+    return fallback;
 }
 
 }  // namespace eng::desktop

@@ -19,6 +19,9 @@ class NameKeywords {
 public:
     explicit NameKeywords(std::string_view name) : words_(NameWords(name)) {}
     bool Any(std::initializer_list<const char*> keywords) const;
+    // The first word made of digits as a number ("rim_spokes_3" -> 3), or
+    // `fallback` when there is none.
+    int Number(int fallback) const;
     bool empty() const { return words_.empty(); }
 
 private:

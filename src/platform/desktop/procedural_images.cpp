@@ -267,11 +267,105 @@ Pixels Glow() {
     return p;
 }
 
+// ---- car parts and gloves --------------------------------------------------------
+//
+// Drawn white where the content tints them with the part's own colour (a
+// rim's metal, a spoiler's paint, a window's glass, a glove's leather), with
+// darker greys for what stays neutral (tyres, the car's deck and body).
+
+// A wheel seen from the side: tyre, disc, `spokes` bars across it, hub.
+Pixels RimIcon(int spokes) {
+    std::vector<Layer> layers{
+        {[](float x, float y) { return Circle(x, y, 0.46f); }, 0.13f, 0.13f, 0.15f},
+        {[](float x, float y) { return Circle(x, y, 0.32f); }, 1, 1, 1},
+        {[](float x, float y) { return std::fabs(Circle(x, y, 0.255f)) - 0.012f; }, 0.62f, 0.62f, 0.64f}};
+    for (int k = 0; k < spokes; ++k) {
+        const float a = kPi * static_cast<float>(k) / static_cast<float>(spokes) + 0.35f;
+        const float cx = std::cos(a) * 0.3f, cy = std::sin(a) * 0.3f;
+        layers.push_back({[=](float x, float y) { return Segment(x, y, -cx, -cy, cx, cy, 0.045f); }, 0.55f, 0.55f, 0.58f});
+    }
+    layers.push_back({[](float x, float y) { return Circle(x, y, 0.075f); }, 0.35f, 0.35f, 0.38f});
+    return Paint(layers);
+}
+
+// The tail of a car from the side with a wing `height` tenths above the deck
+// (0: a lip on the deck). The deck and the posts in `deck` grey, the wing in
+// (r, g, b).
+std::vector<Layer> SpoilerLayers(int height, float deck, float r, float g, float b) {
+    const float top = -0.12f;                                    // the deck's top
+    const float wing = top + 0.03f + 0.055f * static_cast<float>(std::clamp(height, 0, 6));
+    std::vector<Layer> layers{
+        {[=](float x, float y) { return Box(x + 0.05f, y + 0.26f, 0.42f, 0.14f, 0.05f); }, deck, deck, deck},
+        {[=](float x, float y) { return Circle(x + 0.2f, y + 0.4f, 0.09f); }, 0.12f, 0.12f, 0.14f}};
+    if (height > 0)
+        for (float px : {-0.06f, 0.18f})
+            layers.push_back({[=](float x, float y) { return Segment(x, y, px, top, px, wing, 0.025f); }, deck * 0.7f,
+                              deck * 0.7f, deck * 0.7f});
+    layers.push_back({[=](float x, float y) {
+                          // The blade, its trailing edge raised a little.
+                          return Segment(x, y, -0.3f, wing - 0.02f, 0.38f, wing + 0.05f, 0.045f);
+                      },
+                      r, g, b});
+    return layers;
+}
+
+// The side of a car with its side window in white (the glass tint).
+Pixels TintIcon() {
+    return Paint({{[](float x, float y) { return Box(x, y + 0.14f, 0.46f, 0.13f, 0.06f); }, 0.45f, 0.45f, 0.5f},
+                  {[](float x, float y) {
+                       // The greenhouse: a trapezoid over the body.
+                       const float bottom = -0.02f - y, topEdge = y - 0.26f;
+                       const float front = (x - 0.3f) + (y + 0.02f) * 0.8f, rear = (-0.3f - x) + (y + 0.02f) * 0.45f;
+                       return std::max(std::max(bottom, topEdge), std::max(front, rear) * 0.8f);
+                   },
+                   0.35f, 0.35f, 0.4f},
+                  {[](float x, float y) {
+                       const float bottom = 0.02f - y, topEdge = y - 0.22f;
+                       const float front = (x - 0.24f) + (y - 0.02f) * 0.8f, rear = (-0.24f - x) + (y - 0.02f) * 0.45f;
+                       return std::max(std::max(bottom, topEdge), std::max(front, rear) * 0.8f);
+                   },
+                   1, 1, 1},
+                  {[](float x, float y) { return Box(x + 0.02f, y - 0.12f, 0.015f, 0.1f); }, 0.35f, 0.35f, 0.4f},
+                  {[](float x, float y) { return std::min(Circle(x + 0.27f, y + 0.29f, 0.1f), Circle(x - 0.27f, y + 0.29f, 0.1f)); },
+                   0.12f, 0.12f, 0.14f}});
+}
+
+// A mitten with its thumb out and a cuff.
+Pixels GloveIcon() {
+    return Paint({{[](float x, float y) { return Box(x - 0.03f, y + 0.0f, 0.2f, 0.26f, 0.16f); }, 1, 1, 1},
+                  {[](float x, float y) { return Segment(x, y, -0.2f, -0.08f, -0.34f, 0.08f, 0.08f); }, 1, 1, 1},
+                  {[](float x, float y) { return Box(x - 0.03f, y + 0.34f, 0.2f, 0.08f, 0.03f); }, 0.72f, 0.72f, 0.75f},
+                  {[](float x, float y) { return Segment(x, y, 0.0f, 0.24f, 0.0f, -0.04f, 0.012f); }, 0.78f, 0.78f, 0.8f}});
+}
+
+// The chest room's gift spoilers, in their own colours with a gold star.
+Pixels GiftSpoilerIcon(int k) {
+    struct Gift {
+        float r, g, b;
+        int height;
+    };
+    static constexpr Gift kGifts[] = {{0.99f, 0.77f, 0.10f, 4}, {0.97f, 0.51f, 0.67f, 4}, {0.23f, 0.79f, 0.86f, 5},
+                                      {0.59f, 0.46f, 0.98f, 5}, {1.0f, 0.57f, 0.17f, 6}};
+    const Gift gift = kGifts[std::clamp(k, 0, 4)];
+    std::vector<Layer> layers = SpoilerLayers(gift.height, 0.85f, gift.r, gift.g, gift.b);
+    layers.push_back({[](float x, float y) { return Star(x - 0.3f, y - 0.32f, 0.13f, 0.45f); }, 1.0f, 0.82f, 0.2f});
+    return Paint(layers);
+}
+
 }  // namespace
 
 std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
     const NameKeywords name(rawName);
     if (name.empty()) return std::nullopt;
+    // Car parts and gloves come first: a gift spoiler is no gift box, and
+    // a part's name may hold a word such as "gold".
+    if (name.Any({"spoiler"})) {
+        if (name.Any({"gift"})) return GiftSpoilerIcon(name.Number(0));
+        return Paint(SpoilerLayers(name.Number(3), 0.4f, 1, 1, 1));
+    }
+    if (name.Any({"rim"})) return RimIcon(std::clamp(name.Number(2), 1, 8));
+    if (name.Any({"tint"})) return TintIcon();
+    if (name.Any({"glove", "mitten"})) return GloveIcon();
     // Icons are drawn white-ish where the game tints them, and in their own
     // colours where an icon has a colour of its own (a coin is gold).
     if (name.Any({"coin", "money", "cash", "gold", "golden", "dollar"}))

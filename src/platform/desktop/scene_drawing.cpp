@@ -592,53 +592,78 @@ void SceneRenderer::Draw(World& world, int width, int height, bool advance) {
         DrawSky(nullptr, false, false);
         return;
     }
+    // Cameras that draw into a picture first, each into its own target;
+    // then the screen's cameras into the bound framebuffer.
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    bool drewTarget = false;
     for (Camera* cam : cameras) {
-        ++stats_.cameras;
-        const Transform& t = cam->transform();
-        glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ToGlm(t.position())) * glm::mat4_cast(ToGlm(t.rotation()));
-        glm::mat4 viewM = glm::inverse(camWorld);
-        glm::mat4 proj;
-        if (cam->orthographic()) {
-            const float h = std::max(cam->orthographicSize(), 1e-4f);
-            proj = glm::orthoLH_NO(-h * aspect_, h * aspect_, -h, h, cam->nearClipPlane(), cam->farClipPlane());
-        } else {
-            proj = glm::perspectiveLH_NO(glm::radians(cam->fieldOfView()), aspect_, cam->nearClipPlane(),
-                                         cam->farClipPlane());
-        }
-        View view{proj * viewM, ToGlm(t.position()), glm::vec3(camWorld[0]), glm::vec3(camWorld[1])};
-        view.planes = FrustumPlanes(view.viewProj);
-        view.forward = glm::vec3(camWorld[2]);
-        if (!cam->orthographic()) view.yScale = proj[1][1];
-        view.serial = ++viewSerial_;
-        // The four point lights nearest the camera light the view.
-        viewPoints_ = lights_.points;
-        std::sort(viewPoints_.begin(), viewPoints_.end(), [&](const PointLight& a, const PointLight& b) {
-            return glm::distance(a.position, view.position) < glm::distance(b.position, view.position);
-        });
-        if (viewPoints_.size() > 4) viewPoints_.resize(4);
-
-        switch (cam->clearFlags()) {
-            case CameraClear::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClear::SolidColor: {
-                const Color bg = cam->backgroundColor();
-                glClearColor(bg.r, bg.g, bg.b, 1);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            }
-            case CameraClear::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClear::Nothing:
-                break;
-        }
-        DrawMeshes(view, false);
-        if (cam->clearFlags() == CameraClear::Skybox) DrawSky(&view, cam->orthographic(), true);
-        DrawBillboards(view);
-        DrawMeshes(view, true);
-        DrawLabels(view);
+        const RenderTexture& target = cam->targetTexture();
+        if (!target.valid()) continue;
+        const auto& rt = gpu_->Target(target.name, target.width, target.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+        glViewport(0, 0, rt.width, rt.height);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        aspect_ = static_cast<float>(rt.width) / static_cast<float>(rt.height);
+        DrawCamera(*cam);
+        drewTarget = true;
     }
+    if (drewTarget) {
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo));
+        glViewport(0, 0, width, height);
+        aspect_ = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    }
+    for (Camera* cam : cameras)
+        if (!cam->targetTexture().valid()) DrawCamera(*cam);
+}
+
+void SceneRenderer::DrawCamera(const Camera& cam) {
+    ++stats_.cameras;
+    const Transform& t = cam.transform();
+    glm::mat4 camWorld = glm::translate(glm::mat4(1.0f), ToGlm(t.position())) * glm::mat4_cast(ToGlm(t.rotation()));
+    glm::mat4 viewM = glm::inverse(camWorld);
+    glm::mat4 proj;
+    if (cam.orthographic()) {
+        const float h = std::max(cam.orthographicSize(), 1e-4f);
+        proj = glm::orthoLH_NO(-h * aspect_, h * aspect_, -h, h, cam.nearClipPlane(), cam.farClipPlane());
+    } else {
+        proj = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView()), aspect_, cam.nearClipPlane(),
+                                     cam.farClipPlane());
+    }
+    View view{proj * viewM, ToGlm(t.position()), glm::vec3(camWorld[0]), glm::vec3(camWorld[1])};
+    view.planes = FrustumPlanes(view.viewProj);
+    view.forward = glm::vec3(camWorld[2]);
+    if (!cam.orthographic()) view.yScale = proj[1][1];
+    view.serial = ++viewSerial_;
+    // The four point lights nearest the camera light the view.
+    viewPoints_ = lights_.points;
+    std::sort(viewPoints_.begin(), viewPoints_.end(), [&](const PointLight& a, const PointLight& b) {
+        return glm::distance(a.position, view.position) < glm::distance(b.position, view.position);
+    });
+    if (viewPoints_.size() > 4) viewPoints_.resize(4);
+
+    switch (cam.clearFlags()) {
+        case CameraClear::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::SolidColor: {
+            const Color bg = cam.backgroundColor();
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClear::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+    DrawMeshes(view, false);
+    if (cam.clearFlags() == CameraClear::Skybox) DrawSky(&view, cam.orthographic(), true);
+    DrawBillboards(view);
+    DrawMeshes(view, true);
+    DrawLabels(view);
 }
 
 }  // namespace eng::desktop

@@ -152,6 +152,8 @@ private:
     void Visit(GameObject& g, const glm::mat4& parent, int casterIndex);
     void StepParticles(World& world);
     void BuildShadows();
+    // One camera's view into the bound framebuffer, at aspect_.
+    void DrawCamera(const Camera& cam);
     // Behind everything: with `behindMeshes`, only where no mesh was drawn.
     void DrawSky(const View* view, bool orthographic, bool behindMeshes);
     void DrawMeshes(const View& view, bool transparent);

@@ -38,9 +38,15 @@ Quad FitAspect(const Quad& q, float aspect) {
 
 Color Shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+}  // namespace
+
 float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
-}  // namespace
+int TextPixelSize(FontCache& fonts, const Text& text, float scale, float boxW, float boxH) {
+    if (!text.bestFit()) return ClampFontPixels(static_cast<float>(text.fontSize()) * scale);
+    return fonts.BestFit(text.text(), ClampFontPixels(static_cast<float>(text.minSize()) * scale),
+                         ClampFontPixels(static_cast<float>(text.maxSize()) * scale), boxW, boxH);
+}
 
 void UiRenderer::Draw(World& world, int width, int height) {
     drawn_ = 0;
@@ -130,12 +136,10 @@ void UiRenderer::Draw(World& world, int width, int height) {
             if (!(boxW > 0.5f && boxH > 0.5f)) continue;
             UiPainter::TextStyle style;
             style.alignment = text->alignment();
-            style.pixelSize = text->bestFit()
-                                  ? painter_->fonts()->BestFit(text->text(), ClampFontPixels(static_cast<float>(text->minSize()) * scale),
-                                                               ClampFontPixels(static_cast<float>(text->maxSize()) * scale), boxW, boxH)
-                                  : ClampFontPixels(static_cast<float>(text->fontSize()) * scale);
-            style.shadow = Luminance(color) > 0.65f;
-            if (painter_->fonts()) painter_->Text(text->text(), q, boxW, boxH, color, style);
+            if (!painter_->fonts()) continue;
+            style.pixelSize = TextPixelSize(*painter_->fonts(), *text, scale, boxW, boxH);
+            style.shadow = Luminance(color) > kOutlinedTextLuminance;
+            painter_->Text(text->text(), q, boxW, boxH, color, style);
         }
     }
     painter_->End();

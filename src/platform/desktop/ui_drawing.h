@@ -10,15 +10,24 @@
 // lip under it that sinks while the button is held; a button that cannot be
 // pressed is greyed as buttons are. Texts render in the game's font at
 // their size times the canvas scale, wrapped at their rectangle, aligned
-// and best-fitted as they ask; light texts get a soft drop shadow.
+// and best-fitted as they ask; light texts get a dark outline, so that they
+// read over any ground, snow included.
 #include "platform/desktop/gpu_resources.h"
 #include "platform/desktop/ui_painter.h"
 
 namespace eng {
+class Text;
 class World;
 }
 
 namespace eng::desktop {
+
+float Luminance(Color c);
+// Texts lighter than this are outlined.
+constexpr float kOutlinedTextLuminance = 0.65f;
+// The pixel size the UI pass draws a text at in a box of boxW x boxH pixels,
+// with the canvas scale `scale`: its font size, or its best fit.
+int TextPixelSize(FontCache& fonts, const Text& text, float scale, float boxW, float boxH);
 
 class UiRenderer {
 public:

@@ -173,10 +173,15 @@ void UiPainter::Text(std::string_view text, const Quad& box, float boxW, float b
         auto at = [&](float px, float py) { return QuadPoint(box, px / boxW, py / boxH); };
         const Quad q = {at(x, y), at(x, y + th), at(x + tw, y + th), at(x + tw, y)};
         if (style.shadow) {
-            const float off = std::max(1.0f, static_cast<float>(layout.pixelSize) * 0.06f);
-            Quad s = q;
-            for (Vector2& p : s) p += Vector2{off * 0.5f, -off};
-            Draw(s, {0, 0, 0, color.a * 0.35f}, plain, tex->texture, 2, kFlipped);
+            // A dark rim on four sides and a drop below: light text then
+            // reads on white ground as well as on the sky.
+            const float off = std::max(1.0f, static_cast<float>(layout.pixelSize) * 0.05f);
+            static const Vector2 kRim[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.5f, -1.6f}};
+            for (const Vector2& d : kRim) {
+                Quad s = q;
+                for (Vector2& p : s) p += d * off;
+                Draw(s, {0.05f, 0.06f, 0.12f, color.a * 0.55f}, plain, tex->texture, 2, kFlipped);
+            }
         }
         Draw(q, color, plain, tex->texture, 2, kFlipped);
     }

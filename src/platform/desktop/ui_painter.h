@@ -51,7 +51,7 @@ public:
         int pixelSize = 32;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         bool wrap = true;
-        bool shadow = false;  // a soft drop shadow, for light text on busy ground
+        bool shadow = false;  // a dark outline and drop, for light text on busy ground
     };
     void Text(std::string_view text, const Quad& box, float boxWidth, float boxHeight, Color color,
               const TextStyle& style);

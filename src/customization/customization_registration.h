@@ -1,0 +1,8 @@
+#pragma once
+
+namespace eng {
+
+// The part buttons and panel, and the glove selection.
+void RegisterCustomizationComponents();
+
+}  // namespace eng
