@@ -11,7 +11,10 @@ same data folder and kills it after a random time. After each kill:
   * nothing the player earned is lost beyond the change in flight: the level
     counter, money, net worth and the kept cars in the store are at least
     what the bot had reported after its last finished decision (money
-    amounts are compared within the rounding of the report's text).
+    amounts are compared within the rounding of the report's text). When
+    the bot pressed a shop button since that decision ("shop: ..."), money
+    and net worth may have been spent, and only the level and the cars are
+    held to it.
 
 It prints the trials, the corrupt stores, the failed restarts and the lost
 progress, and for every failure the command that replays the killed run.
@@ -31,7 +34,7 @@ import tempfile
 import time
 
 LEVEL_LINE = re.compile(r"^level (\d+)( \(bonus\))?: .*?(?:, (kept by video|kept|sold with the wheel|sold); "
-                        r"money (-?[\d.]+[KM]?), net worth (-?[\d.]+[KM]?))?$")
+                        r"money (-?[\d.]+[KM]?), net worth (-?[\d.]+[KM]?))?(?:; bought .*|; put on .*)?$")
 
 
 def amount(text):
@@ -101,9 +104,15 @@ def lost_progress(before, after, reports):
     if after["level"] < base["level"]:
         return "level counter went back from %d to %d" % (base["level"], after["level"])
     kept = sum(1 for r in decided if r["decision"].startswith("kept"))
-    if after["cars"] < base["cars"] + kept:
+    # The bot reports a keep as it presses the button; the car is saved as
+    # the press lands, so the last keep may still be the change in flight.
+    in_flight = 1 if decided and decided[-1]["decision"].startswith("kept") else 0
+    if after["cars"] < base["cars"] + kept - in_flight:
         return "%d kept cars, but %d were there and %d kept since" % (after["cars"], base["cars"], kept)
-    if decided:
+    if in_flight and after["cars"] < base["cars"] + kept:
+        decided = decided[:-1]  # the keep had not landed: hold the store to the decision before it
+    spent = decided and any(r.get("shop") for r in reports[reports.index(decided[-1]) + 1:])
+    if decided and not spent:
         last = decided[-1]
         for key in ("money", "net_worth"):
             want = last[key]
@@ -116,6 +125,9 @@ def lost_progress(before, after, reports):
 def parse_reports(output):
     reports = []
     for line in output.splitlines():
+        if line.startswith("shop: "):
+            reports.append({"level": reports[-1]["level"] if reports else 0, "decision": "", "shop": True})
+            continue
         m = LEVEL_LINE.match(line.strip())
         if not m:
             continue
