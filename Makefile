@@ -32,6 +32,7 @@ test-sanitize:
 	@$(call CONFIGURE,sanitize)
 	@cmake --build build-sanitize -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan/suppressions.txt \
 		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -E '^Screenshot\.'
 
 # Each fuzz target replays its seed corpus, then fuzzes for 10 s.

@@ -103,6 +103,13 @@ for i, text in enumerate(["-8584361064000000000", "638712345678901234", "0", "-1
                           "-9223372036854775808", "9223372036854775808", " 1", "1e9", "", "12abc", "+5"]):
     write("datetime_value", "stamp%d" % i, text)
 
+# ---- HTTP "Date" headers and "LastShowTime" texts -------------------------------------------
+for i, text in enumerate(["Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT", "Sun Nov  6 08:49:37 1994",
+                          "Fri, 25 Dec 2026 15:04:05 GMT", "Mon, 32 Foo 2026 25:61:61 GMT", "2026-12-25 15:04:05",
+                          "2026/12/25 15:04:05", "12/25/2026 3:04:05 PM", "12/25/2026 15:04:05", "2026-02-30 00:00:00",
+                          "9999-12-31 23:59:59", "", "garbage"]):
+    write("date_text", "date%d" % i, text)
+
 # ---- saved values: [key index][type 0 int, 1 float, 2 string][value] ----------------
 KEYS = ["GlobalMoney", "NetWorth", "CurrentLevel", "LoopingLevels", "ChestKeyCount", "ModelIndex", "CarList",
         "Sound", "Haptic", "MoneyGivenAtStart", "SelectedGlove", "TutorialCompleted", "Enabled_0", "Enabled_1",
