@@ -182,6 +182,10 @@ bool NetTime::ParseHttpDate(std::string_view text, system_clock::time_point& out
         if (in.fail()) continue;
         in >> std::ws;
         if (!in.eof()) continue;  // something after the date
+        // The system clock counts nanoseconds from 1970 and ends in 2262; a
+        // server's date before 1970 or past 2200 is garbage, not a time to convert.
+        if (t.time_since_epoch() < std::chrono::seconds(0) || t.time_since_epoch() > std::chrono::seconds(7'258'118'400))
+            return false;
         out = system_clock::time_point(t.time_since_epoch());
         return true;
     }
