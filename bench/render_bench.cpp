@@ -1,7 +1,8 @@
 // Frames per second of the desktop renderer, under Xvfb with Mesa's
 // software OpenGL at the default 540 x 960 window: the main scene as it
 // ships, and a busy showcase of a runner level (road, gates, cars, coins,
-// particles, a full HUD).
+// particles, a full HUD), and the showroom hall with all 13 podiums filled
+// and the character walking.
 //   make bench   (or build-bench/render_bench)
 // SR_RENDER_BENCH_SHOTS=DIR also writes the last frame of each scene to DIR.
 #include <benchmark/benchmark.h>
@@ -17,8 +18,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/registration.h"
+#include "core/game_manager.h"
+#include "core/pref_arrays.h"
+#include "core/pref_store.h"
+#include "platform/input.h"
+#include "ui/ui_manager.h"
 #include "platform/desktop/desktop_backend.h"
 #include "platform/event_log.h"
 #include "platform/render.h"
@@ -183,7 +190,7 @@ struct Session {
     bool ok = false;
     const char* name;
 
-    explicit Session(bool showcase) : name(showcase ? "showcase" : "main") {
+    explicit Session(bool showcase, bool hall = false) : name(showcase ? "showcase" : hall ? "hall" : "main") {
         dir = (std::filesystem::temp_directory_path() / ("sr-render-bench-" + std::to_string(getpid()))).string();
         std::filesystem::create_directories(dir);
         std::string error;
@@ -196,6 +203,9 @@ struct Session {
             return;
         }
         eng::SdkConfig sdk;
+        // The hall is entered through the showroom button, whose plaque
+        // would cover it on the desktop.
+        if (hall) sdk = eng::SdkConfig::Parse(R"({"channel":{"ads":{"not_ready":["game_in"]}}})", "bench", &error);
         eng::InstallEngineServices(*world, sdk, &events);
         if (showcase) {
             eng::Materials::LoadFromString(kShowcaseMaterials, &error);
@@ -206,10 +216,12 @@ struct Session {
             eng::SceneLoader::LoadFromString(*world, ShowcaseScene(), &error, "showcase");
             if (!error.empty()) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
         } else {
+            if (hall) SeedFullHall();
             world->LoadSceneNow(0);
         }
         // Let the scene start (the loader scene opens the main one).
         for (int i = 0; i < 30; ++i) Frame();
+        if (hall) EnterHall();
         ok = true;
     }
     ~Session() {
@@ -224,6 +236,22 @@ struct Session {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
+    // Thirteen kept cars, every slot open.
+    static void SeedFullHall() {
+        std::vector<std::string> roster;
+        for (int i = 0; i < 13; ++i) roster.push_back(std::to_string(i * 2) + ";" + std::to_string(i % 6) + ";-1;-1;-1");
+        PrefArrays::SetStringArray("CarList", roster);
+        PrefStore::SetInt("LoopingLevels", 12);
+        for (int i = 1; i <= 3; ++i) PrefStore::SetInt("Object_reward_podium_" + std::to_string(i), 1);
+    }
+    // In through the showroom button; a finger holds the joystick pushed up the hall.
+    void EnterHall() {
+        if (GameManager* hub = GameManager::instance.get()) hub->uiManager->ShowroomButtonClicked();
+        for (int i = 0; i < 40; ++i) Frame();
+        eng::Input::TouchDown({270, 250});
+        Frame();
+        eng::Input::TouchMove({290, 330});
+    }
     void Frame() {
         backend.PumpEvents(*world);
         world->Step(1.0f / 60.0f);
@@ -231,12 +259,12 @@ struct Session {
     }
 };
 
-void RunFrames(benchmark::State& state, bool showcase) {
+void RunFrames(benchmark::State& state, bool showcase, bool hall = false) {
     if (!TheServer().ok()) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    Session s(showcase);
+    Session s(showcase, hall);
     if (!s.ok) {
         state.SkipWithError("the desktop backend did not start");
         return;
@@ -263,6 +291,8 @@ void BM_RenderMainScene(benchmark::State& state) { RunFrames(state, false); }
 void BM_RenderShowcaseLevel(benchmark::State& state) { RunFrames(state, true); }
 BENCHMARK(BM_RenderMainScene)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderShowcaseLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_RenderShowroomHall(benchmark::State& state) { RunFrames(state, false, true); }
+BENCHMARK(BM_RenderShowroomHall)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -45,9 +45,19 @@ BACK = [("Slot07", (-14, 0, 32), 90, 4), ("Slot08", (14, 0, 32), -90, 6),
 BACK_HALL_LIFT = 4
 BARRIER_Z = 26
 # (name, id, position, yaw, money price); they face the entrance.
-REWARDED = [("RewardSlot1", "reward_podium_1", (-7, 0, 13), 180, 40000),
-            ("RewardSlot2", "reward_podium_2", (0, 0, 13), 180, 80000),
-            ("RewardSlot3", "reward_podium_3", (7, 0, 13), 180, 150000)]
+# The first two are also paid with money in their rings (spend areas).
+REWARDED = [("RewardSlot1", "reward_podium_1", (-7, 0, 13), 180, 40000, True),
+            ("RewardSlot2", "reward_podium_2", (0, 0, 13), 180, 80000, True),
+            ("RewardSlot3", "reward_podium_3", (7, 0, 13), 180, 150000, False)]
+PODIUM_SIZE = 6.8   # the podium's square footprint on the walkable mesh
+PODIUM_REACH = 4.6  # standing this close to a podium's centre offers its car
+SPAWN = (0, 0, -4)  # where the character enters the hall
+EXIT_Z = -10.5      # the exit area, in the doorway
+SEGWAY = (17, 0, -3)
+CHAR_ON_SEGWAY = 0.33
+FOLLOW_OFFSET = (0.0, 13.5, -11.0)
+FOLLOW_PITCH = 50.0
+JOYSTICK_RANGE = 130  # canvas units from the base's centre to a full push
 # Display cars: (name, position, yaw, primary model, secondary model).
 DISPLAY = [("DisplayCarLeft", (-7, 0, -2), 180, 9, 19), ("DisplayCarRight", (7, 0, -2), 180, 24, 29)]
 
@@ -81,11 +91,22 @@ M = {
     "piston": material("podium_piston_metal", hexc("#adb5bd"), gloss=0.9),
     "disc": material("turntable", hexc("#dee2e6"), gloss=0.8),
     "stripe": material("turntable_stripe", hexc("#fab005"), gloss=0.5),
-    "gear": material("gear_icon", hexc("#4dabf7"), shader="unlit"),
+    "gear": material("gear_icon", hexc("#339af0"), gloss=0.6),
+    "gear_hub": material("gear_icon_hub", hexc("#f8f9fa"), gloss=0.4),
     "silhouette": material("podium_silhouette", hexc("#495057", 0.45), shader="transparent"),
     "ring": material("unlock_ring", hexc("#40c057", 0.6), shader="transparent"),
     "barrier": material("barrier_hazard_stripe", hexc("#ffd43b"), gloss=0.3),
     "stand": material("display_stand_metal", hexc("#ced4da"), gloss=0.9),
+    "exit": material("exit_mat", hexc("#2f9e44"), gloss=0.3),
+    "skin": material("char_skin", hexc("#f1c27d"), gloss=0.2),
+    "hair": material("char_hair", hexc("#3b2314"), gloss=0.4),
+    "top": material("char_top", hexc("#e64980"), gloss=0.3),
+    "skirt": material("char_skirt", hexc("#5f3dc4"), gloss=0.3),
+    "shoe": material("char_shoe", hexc("#212529"), gloss=0.5),
+    "segway": material("segway_body", hexc("#1c7ed6"), gloss=0.7),
+    "tyre": material("segway_tyre", hexc("#212529"), gloss=0.2),
+    "note": material("money_note", hexc("#51cf66"), gloss=0.2),
+    "offer": material("segway_offer_ring", hexc("#339af0", 0.55), shader="transparent"),
 }
 
 
@@ -106,6 +127,20 @@ def confetti():
 def look_rotation(frm, to):
     dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
     return (-math.degrees(math.atan2(dy, math.hypot(dx, dz))), math.degrees(math.atan2(dx, dz)), 0.0)
+
+
+def gear_icon():
+    """The marker over a podium that holds a car: a toothed wheel with a
+    white hub, standing upright over the car."""
+    teeth = []
+    for k in range(8):
+        a = math.radians(45 * k)
+        teeth.append(part("Tooth%d" % k, "box", M["gear"], (0.3 * math.sin(a), 0, 0.3 * math.cos(a)),
+                          (0.13, 0.07, 0.14), rotation=(0, 45 * k, 0)))
+    return obj("GearIcon", (0, 3.4, 0), (90, 0, 0), active=False, children=[
+        part("Wheel", "cylinder", M["gear"], (0, 0, 0), (0.56, 0.07, 0.56)),
+        part("Hub", "cylinder", M["gear_hub"], (0, 0, 0), (0.22, 0.09, 0.22)),
+    ] + teeth)
 
 
 def slot(name, position, yaw, unlock_level, gated_by=None):
@@ -140,13 +175,29 @@ def slot(name, position, yaw, unlock_level, gated_by=None):
     children = [
         podium,
         obj("CameraTarget", camera, look_rotation(camera, (0, 0.9, 0))),
-        part("GearIcon", "cylinder", M["gear"], (0, 3.4, 0), (0.5, 0.05, 0.5), rotation=(90, 0, 0), active=False),
+        gear_icon(),
         obj("Confetti", (0, 2.2, 0), (-90, 0, 0), components=[confetti()]),
     ]
-    return obj(name, position, (0, yaw, 0), components=[fields], children=children)
+    components = [
+        fields,
+        # Standing on the podium (its ring of floor around it) offers the car.
+        {"type": "SphereCollider", "center": [0.0, 1.0, 0.0], "radius": PODIUM_REACH},
+        {"type": "ShowRoomItemCollider", "linkedShowroomItem": ref(name), "interactionActivationTime": 1.5},
+        # The podium itself cannot be walked through.
+        {"type": "NavMeshObstacle", "center": [0.0, 0.5, 0.0], "size": [PODIUM_SIZE, 1.0, PODIUM_SIZE]},
+    ]
+    return obj(name, position, (0, yaw, 0), components=components, children=children, tag="Podium")
 
 
-def reward_slot(name, item_id, position, yaw, price):
+def spend_area(name, item_id, price):
+    """The money side of a reward podium's ring: standing in it pays notes
+    into the podium until its price is paid."""
+    return [{"type": "MoneyUnlockableCollider", "unlockAreaName": item_id, "fillObject": ref(name + "/UnlockArea/Ring"),
+             "fillTime": 1.0, "moneyNeeded": price, "moneyTargetTransform": ref(name + "/MoneyTarget"),
+             "moneyAmountText": ref(name + "/UnlockArea/PriceText"), "linkedUnlockableItem": ref(name)}]
+
+
+def reward_slot(name, item_id, position, yaw, price, paid_by_money):
     o = slot(name, position, yaw, 0, gated_by=name)
     o["components"].append({
         "type": "UnlockableItem",
@@ -163,9 +214,15 @@ def reward_slot(name, item_id, position, yaw, price):
     o["children"] += [
         part("Silhouette", "cylinder", M["silhouette"], (0, 0.15, 0), (6.6, 0.15, 6.6)),
         # The ring in front of the podium where money is paid or a video asked for.
-        obj("UnlockArea", (0, 0.02, 5.2), children=[
+        obj("UnlockArea", (0, 0.02, 5.2), tag="SpendArea" if paid_by_money else None, children=[
             part("Ring", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
-        ], components=[{"type": "SphereCollider", "radius": 1.3}]),
+        # Turned with the podium (which faces the entrance), so it reads from the south.
+        ] + ([obj("PriceText", (0, 1.9, 0), (0, 180, 0), components=[
+            {"type": "Text", "text": "", "fontSize": 130, "color": "#2b8a3e", "raycastTarget": False}])]
+             if paid_by_money else []),
+            components=[{"type": "SphereCollider", "radius": 1.3}] + (spend_area(name, item_id, price)
+                                                                      if paid_by_money else [])),
+        obj("MoneyTarget", (0, 1.2, 0)),
     ]
     return o
 
@@ -183,18 +240,116 @@ def blocker():
     }], children=[
         obj("Visuals", children=[part("Bar", "box", M["barrier"], (0, 1.0, 0), (2 * HALF_WIDTH - 2, 0.25, 0.2))] + posts),
         obj("Obstacle", (0, 1.5, 0), components=[{"type": "BoxCollider", "isTrigger": False,
-                                                    "size": [2 * HALF_WIDTH, 3.0, 1.0]}]),
-        obj("LevelText", (0, 2.2, -0.2), (0, 180, 0), components=[{"type": "Text", "text": "", "fontSize": 160,
+                                                    "size": [2 * HALF_WIDTH, 3.0, 1.0]},
+                                                   {"type": "NavMeshObstacle", "size": [2 * HALF_WIDTH, 3.0, 1.0]}]),
+        # World texts read from the south (where the cameras look from) unturned.
+        obj("LevelText", (0, 2.2, -0.2), components=[{"type": "Text", "text": "", "fontSize": 160,
                                                                      "color": "#212529"}]),
     ])
 
 
 def display_car(name, position, yaw, primary, secondary):
     return obj(name, position, (0, yaw, 0), components=[
-        {"type": "ShowroomCar", "primaryCarIndex": primary, "secondaryCarIndex": secondary}], children=[
+        {"type": "ShowroomCar", "primaryCarIndex": primary, "secondaryCarIndex": secondary},
+        {"type": "NavMeshObstacle", "center": [0.0, 0.5, 0.0], "size": [5.4, 1.0, 5.4]}], children=[
         part("Stand", "cylinder", M["stand"], (0, 0.1, 0), (5.4, 0.1, 5.4)),
         {"instance": "templates/cars/showroom_car_%02d" % primary, "name": "Car", "position": [0.0, 0.2, 0.0]},
     ])
+
+
+def figure(name, raise_by, active=None):
+    """The low-poly showroom host: legs and arms hang from pivots at the hips
+    and shoulders, so the walk cycle swings them."""
+    y = raise_by
+
+    def limb(pivot, position, size, material_key, foot=None):
+        children = [part("Part", "box", M[material_key], (0, -size[1] / 2, 0), size)]
+        if foot:
+            children.append(part("Shoe", "box", M["shoe"], (0, -size[1], 0.05), foot))
+        return obj(pivot, position, children=children)
+
+    return obj(name, active=active, children=[
+        limb("LegL", (-0.13, y + 0.82, 0), (0.16, 0.78, 0.18), "skin", foot=(0.18, 0.08, 0.28)),
+        limb("LegR", (0.13, y + 0.82, 0), (0.16, 0.78, 0.18), "skin", foot=(0.18, 0.08, 0.28)),
+        part("Skirt", "cylinder", M["skirt"], (0, y + 0.9, 0), (0.62, 0.16, 0.5)),
+        part("Torso", "box", M["top"], (0, y + 1.3, 0), (0.5, 0.62, 0.3)),
+        limb("ArmL", (-0.33, y + 1.56, 0), (0.12, 0.6, 0.13), "top"),
+        limb("ArmR", (0.33, y + 1.56, 0), (0.12, 0.6, 0.13), "top"),
+        part("Head", "sphere", M["skin"], (0, y + 1.86, 0), (0.36, 0.4, 0.36)),
+        part("Hair", "sphere", M["hair"], (0, y + 1.93, -0.05), (0.4, 0.36, 0.38)),
+        part("Ponytail", "sphere", M["hair"], (0, y + 1.78, -0.22), (0.16, 0.3, 0.16)),
+    ])
+
+
+def walk_animator():
+    """Idle stands straight; Walk swings the legs and arms in opposition,
+    one stride every 0.3 s."""
+    def swing(path, amplitude, period=0.6):
+        keys = [(0.0, 0), (period / 4, amplitude), (period / 2, 0), (3 * period / 4, -amplitude), (period, 0)]
+        return {"path": path, "rotation": [{"time": round(t, 3), "value": [a, 0, 0]} for t, a in keys]}
+
+    def rest(path):
+        return {"path": path, "rotation": [{"time": 0, "value": [0, 0, 0]}]}
+
+    limbs = [("WomanVisual/LegL", 32), ("WomanVisual/LegR", -32), ("WomanVisual/ArmL", -28), ("WomanVisual/ArmR", 28)]
+    return {"type": "Animator", "defaultState": "Idle",
+            "states": [{"name": "Idle", "duration": 1, "loop": True, "tracks": [rest(p) for p, _ in limbs]},
+                       {"name": "Walk", "duration": 0.6, "loop": True, "tracks": [swing(p, a) for p, a in limbs]}],
+            "transitions": [{"from": "Idle", "to": "Walk", "bool": "Walk"},
+                            {"from": "Walk", "to": "Idle", "bool": "Walk", "boolValue": False}]}
+
+
+def character():
+    return obj("ShowroomCharacter", SPAWN, tag="ShowroomPlayer", components=[
+        {"type": "CharMovement",
+         "characterCamera": ref("CharacterCamera"),
+         "DefaultRunSpeed": 6.0, "ExtraSpeed": 10.0, "rotSpeed": 10.0,
+         "navMeshAgent": ref("ShowroomCharacter"),
+         "animator": ref("ShowroomCharacter"),
+         "segwayRewardCanvas": ref("SegwayOffer"),
+         "Segway": ref("Segway"),
+         "WomanVisual": ref("ShowroomCharacter/WomanVisual"),
+         "WomanVisualOnSegway": ref("ShowroomCharacter/WomanVisualOnSegway"),
+         "ShowRoomContainer": ref("."),
+         "RidingParticle": ref("ShowroomCharacter/RidingParticle")},
+        {"type": "NavMeshAgent", "speed": 2.0},
+        walk_animator(),
+        {"type": "Rigidbody"},
+        {"type": "SphereCollider", "center": [0.0, 0.9, 0.0], "radius": 0.5},
+        {"type": "ShowroomPlayerCollider", "spendTime": 0.12, "poolCount": 6,
+         "moneySpawnPoint": ref("ShowroomCharacter/MoneySpawnPoint"),
+         "pooledObject": {"asset": "templates/showroom/money_note"}},
+    ], children=[
+        figure("WomanVisual", 0.0),
+        figure("WomanVisualOnSegway", CHAR_ON_SEGWAY, active=False),
+        obj("MoneySpawnPoint", (0, 1.4, 0.2)),
+        obj("RidingParticle", (0, 0.3, 0), (-90, 0, 0), components=[
+            {"type": "ParticleSystem", "loop": False, "duration": 0.8, "playOnAwake": False, "startColor": "#74c0fc",
+             "startLifetime": 0.7, "startSpeed": 4.0, "startSize": 0.2, "emissionRate": 0.0, "burstCount": 40,
+             "maxParticles": 60}]),
+    ])
+
+
+def segway():
+    """The parked segway: its deck lies along its local x, so that riding
+    (turned 90 degrees under the character) it points where she walks."""
+    wheel = (0.5, 0.08, 0.5)
+    return [
+        part("SegwayStand", "cylinder", M["stand"], (SEGWAY[0], 0.03, SEGWAY[2]), (2.2, 0.03, 2.2)),
+        obj("Segway", (SEGWAY[0], 0.06, SEGWAY[2]), (0, 90, 0),
+            components=[{"type": "SphereCollider", "center": [0.0, 0.5, 0.0], "radius": 1.2}], children=[
+            part("Deck", "box", M["segway"], (0, 0.16, 0), (0.36, 0.08, 0.62)),
+            part("WheelL", "cylinder", M["tyre"], (0, 0.25, -0.38), wheel, rotation=(90, 0, 0)),
+            part("WheelR", "cylinder", M["tyre"], (0, 0.25, 0.38), wheel, rotation=(90, 0, 0)),
+            part("Column", "box", M["segway"], (-0.16, 0.7, 0), (0.06, 1.0, 0.06)),
+            part("Bar", "box", M["segway"], (-0.16, 1.2, 0), (0.06, 0.06, 0.56)),
+        ]),
+        obj("SegwayOffer", (SEGWAY[0], 0.02, SEGWAY[2]), children=[
+            part("Ring", "cylinder", M["offer"], (0, 0, 0), (2.8, 0.01, 2.8)),
+            obj("Label", (0, 2.2, 0), components=[
+                {"type": "Text", "text": "骑行", "fontSize": 120, "color": "#1c7ed6", "raycastTarget": False}]),
+        ]),
+    ]
 
 
 def room():
@@ -202,6 +357,13 @@ def room():
     mid = (Z_MIN + Z_MAX) / 2
     return obj("Room", children=[
         part("Floor", "box", M["floor"], (0, -0.1, mid), (2 * HALF_WIDTH, 0.2, depth)),
+        # The doorway in the south wall, where the exit area lies.
+        part("Doorway", "box", M["floor"], (0, -0.1, Z_MIN - 2.5), (10, 0.2, 5)),
+        part("ExitMat", "box", M["exit"], (0, 0.01, EXIT_Z), (8, 0.02, 2.4)),
+        obj("ExitArea", (0, 1.0, EXIT_Z), tag="ShowroomEscape",
+            components=[{"type": "BoxCollider", "isTrigger": True, "size": [10.0, 2.0, 2.0]}]),
+        obj("ExitText", (0, 2.6, EXIT_Z + 0.6), components=[
+            {"type": "Text", "text": "出口", "fontSize": 150, "color": "#2f9e44", "raycastTarget": False}]),
         part("WallWest", "box", M["wall"], (-HALF_WIDTH - 0.25, 3, mid), (0.5, 6, depth)),
         part("WallEast", "box", M["wall"], (HALF_WIDTH + 0.25, 3, mid), (0.5, 6, depth)),
         part("WallNorth", "box", M["wall"], (0, 3, Z_MAX + 0.25), (2 * HALF_WIDTH + 1, 6, 0.5)),
@@ -216,6 +378,7 @@ def hall():
     slots = [slot(n, p, y, lvl) for n, p, y, lvl in FRONT + BACK]
     rewarded = [reward_slot(*r) for r in REWARDED]
     order = [n for n, _, _, _ in FRONT + BACK] + [r[0] for r in REWARDED]
+    assert all(o.get("tag") == "Podium" for o in slots + rewarded)
     controller = {
         "type": "ShowroomController",
         "showroomCamera": ref("ShowroomCamera"),
@@ -235,11 +398,49 @@ def hall():
         blocker(),
         room(),
     ] + [display_car(*d) for d in DISPLAY] + [
-        obj("ShowroomCharacter", (0, 0, -5), components=[{"type": "CharMovement"}]),
+        character(),
+    ] + segway() + [
         obj("ShowroomCamera", (0, 6, -12), (20, 0, 0), active=False, components=[
             {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3, "farClipPlane": 300, "depth": 2}]),
+        # The walk camera: above and behind the character, looking down the
+        # hall, so the podiums ahead stay in view.
+        obj("CharacterCamera", tuple(a + b for a, b in zip(SPAWN, FOLLOW_OFFSET)), (FOLLOW_PITCH, 0, 0),
+            tag="MainCamera", active=False, components=[
+            {"type": "Camera", "fieldOfView": 55, "nearClipPlane": 0.3, "farClipPlane": 300, "depth": 3},
+            {"type": "CamFollower", "Target": ref("ShowroomCharacter"), "FollowSpeed": 8.0,
+             "FollowOffset": list(FOLLOW_OFFSET)}]),
     ]
-    return {"object": obj("Showroom", components=[controller], children=children)}
+    surface = {"type": "NavMeshSurface", "floors": [ref("Room/Floor"), ref("Room/Doorway")],
+               "cellSize": 0.25, "cellHeight": 0.1, "agentRadius": 0.45, "agentHeight": 1.8, "agentClimb": 0.3}
+    return {"object": obj("Showroom", components=[surface, controller], children=children)}
+
+
+def money_note():
+    return {"object": obj("MoneyNote", components=[mesh("box", M["note"]), {"type": "Money"}],
+                          scale=(0.5, 0.06, 0.26))}
+
+
+def joystick():
+    """The floating joystick of the walk, on the screen canvas: full-screen
+    and invisible until a finger lands; its base and knob draw under every
+    button."""
+    def rect(anchor, size, position=(0, 0)):
+        return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+                "anchoredPosition": list(position), "sizeDelta": list(size)}
+    return {"object": obj("Joystick", active=False, components=[
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0],
+         "sizeDelta": [0, 0]},
+        {"type": "CanvasGroup", "alpha": 1.0},
+        {"type": "FloatingJoystick", "background": ref("Base"), "handle": ref("Base/Knob"),
+         "handleRange": JOYSTICK_RANGE},
+    ], children=[
+        obj("Base", active=False, components=[
+            rect((0, 0), (2 * JOYSTICK_RANGE + 60, 2 * JOYSTICK_RANGE + 60)),
+            {"type": "Image", "color": "#ffffff80", "sprite": "joystick_ring", "raycastTarget": False}],
+            children=[obj("Knob", components=[
+                rect((0.5, 0.5), (150, 150)),
+                {"type": "Image", "color": "#ffffffd0", "sprite": "joystick_knob", "raycastTarget": False}])]),
+    ])}
 
 
 def main():
@@ -252,6 +453,11 @@ def main():
           "13 podium slots (6 open, 4 opening with levels behind the back-hall barrier, 3 reward podiums), "
           "the display cars, the walking character and the close-up camera. The main scene places it away from "
           "the roads.", hall())
+    write(args.assets, "templates/showroom/money_note.json",
+          "Generated by tools/gen_hall.py (do not edit by hand): one flying note of the spend areas.", money_note())
+    write(args.assets, "templates/ui/showroom_joystick.json",
+          "Generated by tools/gen_hall.py (do not edit by hand): the floating joystick of the showroom walk.",
+          joystick())
     if not args.no_materials:
         write_materials(args.assets, "hall_", MATERIALS)
     return 0

@@ -219,6 +219,7 @@ void AutoplayBot::OnRender() {
             }
             if (HandleBonusOffer()) return;
             if (HandleShop()) return;
+            if (HandleHallVisit()) return;
             waited_ += dt;
             if (waited_ < kSettleSeconds) return;
             StartLevel(*player);
@@ -253,6 +254,9 @@ void AutoplayBot::OnRender() {
         case Phase::Leaving:
             LeaveLevel();
             return;
+        case Phase::Hall:
+            PlayHall();
+            return;
     }
 }
 
@@ -271,6 +275,7 @@ constexpr const char* kSpin = "UI/LevelEnd/SpinWheelUI/SpinRewardButton";
 constexpr const char* kNoThanks = "UI/LevelEnd/SpinWheelUI/SpinNoThanksButton";
 constexpr const char* kNextButtons[] = {"UI/LevelEnd/SellScreenNextLevelButton",
                                         "UI/LevelEnd/WalkAroundCanvas/NextLevelButton"};
+constexpr const char* kWalkAround = "UI/LevelEnd/WalkAroundCanvas/WalkAroundButton";
 // Both the spin and keeping anyway are paid with this video.
 constexpr const char* kRewardVideo = "rotary_mfzs";
 
@@ -300,11 +305,18 @@ void AutoplayBot::PlayLevelEnd() {
     }
     Result& r = results_.back();
     // What a player would press now, and what pressing it means.
-    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave };
+    enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave, Walk };
     const char* want = nullptr;
     Then then = Then::Nothing;
     const bool videoReady = AD::IsVideoReady(kRewardVideo);
+    if (HallWalking()) {
+        // Sent into the hall without a press (the forced walk-around).
+        if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
+        StartHall(false);
+        return;
+    }
     if (Pressable(kRace)) want = kRace;
+    if (!want && Pressable(kWalkAround)) want = kWalkAround, then = Then::Walk;
     for (const char* next : kNextButtons)
         if (!want && Pressable(next)) want = next, then = Then::Leave;
     if (!want && onWheel_ >= 0) {
@@ -358,6 +370,10 @@ void AutoplayBot::PlayLevelEnd() {
             if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
             phase_ = Phase::Leaving;
             break;
+        case Then::Walk:
+            if (r.decision.empty() && keepAnywayTried_) r.decision = "kept by video";
+            StartHall(false);
+            break;
     }
 }
 
@@ -386,6 +402,7 @@ void AutoplayBot::Report(const Result& r) const {
     if (!r.decision.empty())
         line += ", " + r.decision + "; money " + EconomyManager::FormatString(r.moneyAfter) + ", net worth " +
                 EconomyManager::FormatString(r.netWorthAfter);
+    if (!r.hall.empty()) line += "; hall: " + r.hall;
     for (size_t i = 0; i < r.bought.size(); ++i) line += (i ? ", " : "; ") + r.bought[i];
     std::fprintf(options_.out, "%s\n", line.c_str());
     std::fflush(options_.out);
@@ -619,6 +636,8 @@ void AutoplayBot::Finish(PlayerController& player) {
     if (plan_)
         for (const auto& v : plan_->obstacleVolumes)
             if (v && !v->enabled()) ++r.obstaclesHit;
+    for (size_t i = 0; i < hallBeforeRun_.size(); ++i) r.hall += (i ? ", " : "") + hallBeforeRun_[i];
+    hallBeforeRun_.clear();
     r.bought = std::move(bought_);
     bought_.clear();
     results_.push_back(r);

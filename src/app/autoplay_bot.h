@@ -23,7 +23,19 @@
 // one line: the level number, the final worth, the car, the decision, and
 // the money and net worth after it. A bonus level offered on the way is
 // accepted by pressing its button on the screen. After N levels it asks the
-// world to quit. Every press is a touch on the button's centre, so it only
+// world to quit.
+//
+// After a keep it walks the showroom (autoplay_hall.cpp): it takes the
+// walk-around button (or is sent in by the forced walk-around), walks to the
+// podium of the new car, opens its close-up view and goes back, every third
+// level stands in a spend area it can pay into, and leaves through the exit.
+// Every fourth level it also goes in from the start screen before the run:
+// it presses the showroom button, walks to one of its kept cars in turn,
+// opens its close-up view (autoplay_close_up.cpp), goes back and leaves
+// through the exit, which returns it to the level that waited.
+// It steers with the joystick only (a finger held down and pushed), along a
+// path it asks of the hall's navigation mesh. The level's line then ends with
+// what it did in the hall. Every press is a touch on the button's centre, so it only
 // lands when the UI hit test gives it to that button.
 #include <cstdio>
 #include <memory>
@@ -35,6 +47,7 @@
 #include "platform/world.h"
 
 class PlayerController;
+class ShowRoomItem;
 
 class AutoplayBot final : public eng::Service {
 public:
@@ -42,6 +55,7 @@ public:
         int levels = 0;           // levels to play, then quit; 0 plays on without quitting
         bool advance = true;      // play the level end and go on to the next level
         bool acceptBonus = true;  // press the bonus level's button when it is offered
+        int hallEvery = 4;        // walk in from the start screen every N levels (0: never)
         bool shop = true;         // buy upgrades on the start screen when money covers them
         bool keep = true;         // keep cars when keeping is offered (false: sell every car)
         int partsEvery = 3;       // with shop: visit a kept car's close-up view every N levels (0: never)
@@ -66,6 +80,7 @@ public:
         std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
         float moneyAfter = 0;
         float netWorthAfter = 0;
+        std::string hall;  // what it did in the showroom, if it walked there
         // Done on the start screen before this level: "bought value lvl 2",
         // "bought rim 3", "put on spoiler 8", "put on glove 2", ...
         std::vector<std::string> bought;
@@ -95,7 +110,8 @@ public:
 
 private:
     struct Plan;
-    enum class Phase { WaitLevel, Settle, Running, LevelEnd, Leaving };
+    struct Hall;
+    enum class Phase { WaitLevel, Settle, Running, LevelEnd, Leaving, Hall };
 
     void StartLevel(PlayerController& player);
     void Steer(PlayerController& player);
@@ -117,6 +133,31 @@ private:
     bool ChangeGlove();
     void PlayLevelEnd();
     void LeaveLevel();
+    // ---- the showroom walk (autoplay_hall.cpp) ----
+    // The character walks (the walk-around was taken, or forced).
+    bool HallWalking() const;
+    // Walks to `slot`'s podium (none: straight to the exit); from the start
+    // screen, or after a keep.
+    void StartHall(bool fromStart);
+    void PlayHall();
+    // Before a run: goes into the hall by the start screen's showroom button
+    // when a visit is due; true while it is doing so.
+    bool HandleHallVisit();
+    // The close-up view of a car on its podium (autoplay_close_up.cpp): it
+    // looks at the car, then presses the way back; true once it pressed it.
+    bool PlayCloseUp(float seconds);
+    // Into the hall by the start screen's showroom button, to walk to
+    // `slot`'s podium and look at its car; false when the button cannot be pressed.
+    bool EnterHallFromStart(ShowRoomItem* slot);
+    // A part put on the car in its close-up view (autoplay_shop.cpp); true
+    // once it closed the view again.
+    bool PlayParts();
+    // The collector's offer on entering the hall (autoplay_collector.cpp):
+    // true while it is open; `seen` counts the seconds it has been read.
+    bool PlayCollectorOffer(float* seen);
+    // The glove offer over the start screen (autoplay_glove.cpp): it
+    // declines it once its decline shows; true while it is open.
+    bool PlayGloveOffer();
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
@@ -133,6 +174,16 @@ private:
     Phase phase_ = Phase::WaitLevel;
     eng::Ref<PlayerController> player_;
     std::unique_ptr<Plan> plan_;
+    struct HallDeleter {
+        void operator()(Hall* h) const;  // in autoplay_hall.cpp, where Hall is known
+    };
+    std::unique_ptr<Hall, HallDeleter> hall_;
+    std::vector<std::string> hallBeforeRun_;  // what a start-screen visit did, for the next level's line
+    size_t hallVisitedAt_ = 0;                // levels played when it last went in from the start screen
+    int hallVisits_ = 0;
+    float hallWait_ = 0;  // seconds it has waited for the showroom button
+    bool collectorDeclined_ = false;  // it declined a collector's offer in this walk
+    float gloveSeen_ = 0;             // seconds the glove offer has been read
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
     bool spinTried_ = false;        // the spin's video was asked for
@@ -150,11 +201,11 @@ private:
     bool pressing_ = false;  // a button press is under way: the finger lifts next frame
     std::vector<std::string> bought_;  // upgrades bought for the coming level
     bool gloveOfferTried_ = false;     // the glove offer's video was asked for
+    bool partsDue_ = false;            // the next close-up view plays the parts
     int visitStep_ = 0;                // where a car-view visit is (0: none)
     float visitWait_ = 0;              // seconds at that step
     int visitedAtLevel_ = -1;          // the looping counter of the last visit
     int visits_ = 0;
-    eng::Ref<eng::Object> visitSlot_;  // the slot visited
     int gloveStep_ = 0;                // where a glove change is (0: none)
     float gloveWait_ = 0;              // seconds at that step
     int glovedAtLevel_ = -1;           // the looping counter of the last glove change

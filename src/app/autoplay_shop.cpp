@@ -7,9 +7,8 @@
 // It presses only buttons in their money look: a video look means money is
 // short.
 //
-// The hall cannot be walked yet, so its ways in are hidden: for the two
-// steps a walk would make (into the hall, onto a car's podium, and out
-// again) the bot calls the UI manager's operations those ways call; every
+// The parts visit walks into the hall from the start screen to the car's
+// podium and out by the exit (autoplay_hall.cpp); every
 // button of the close-up view and of the glove panel it presses on the
 // screen.
 #include <string>
@@ -39,7 +38,6 @@ constexpr const char* kGloveDecline = "UI/GloveUnlockPanel/Card/NotBtn";
 constexpr const char* kValueButton = "UI/UpgradeCanvas/ValueButton";
 constexpr const char* kResaleButton = "UI/UpgradeCanvas/ResaleButton";
 constexpr const char* kShowroomButton = "UI/ShowroomButton";
-constexpr const char* kViewCar = "UI/ShowroomView/ViewCarButton";
 constexpr const char* kCloseView = "UI/ShowroomView/CustomizationCanvas/CloseCustomizationButton";
 const std::string kParts = "UI/ShowroomView/CustomizationCanvas/PartsPanel/";
 constexpr const char* kGloveButton = "UI/GloveSkinButton";
@@ -50,7 +48,7 @@ constexpr const char* kKindLists[] = {"RimList", "SpoilerList", "WindowList"};
 constexpr const char* kKindNames[] = {"rim", "spoiler", "window"};
 constexpr float kViewWait = 0.7f;  // a black fade in and out, or the camera's move
 
-enum Step { kNone, kEntering, kViewing, kChoosingKind, kChoosingPart, kBack, kClosing, kLeaving, kDone };
+enum Step { kNone, kChoosingKind, kChoosingPart, kBack, kClosing };
 enum GloveStep { kGloveNone, kGloveOpening, kGloveClosing, kGloveDone };
 
 }  // namespace
@@ -115,50 +113,51 @@ bool AutoplayBot::HandleShop() {
 
 bool AutoplayBot::VisitCarView() {
     GameManager* hub = GameManager::instance.get();
-    UIManager* ui = hub ? hub->uiManager.get() : nullptr;
     LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
     ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr;
-    if (!ui || !levels || !showroom) return false;
-    auto* slot = static_cast<ShowRoomItem*>(visitSlot_.get());
-    if (visitStep_ == kNone) {
-        const int level = levels->loopingLevelIndex;
-        if (options_.partsEvery <= 0 || level == 0 || level % options_.partsEvery != 0 || visitedAtLevel_ == level)
-            return false;
-        visitedAtLevel_ = level;
-        slot = nullptr;
-        for (auto& s : showroom->showroomItems)
-            if (s && s->assignedCar.get() && !s->assignedCar->isF1Car) {
-                slot = s.get();
-                break;
-            }
-        if (!slot) return false;
-        visitSlot_ = slot;
-        if (!PressAt(kShowroomButton)) ui->ShowroomButtonClicked();
-        visitStep_ = kEntering;
-        visitWait_ = 0;
-        return true;
+    if (!levels || !showroom) return false;
+    const int level = levels->loopingLevelIndex;
+    if (options_.partsEvery <= 0 || level == 0 || level % options_.partsEvery != 0 || visitedAtLevel_ == level)
+        return false;
+    ShowRoomItem* slot = nullptr;
+    for (auto& s : showroom->showroomItems)
+        if (s && s->assignedCar.get() && !s->assignedCar->isF1Car) {
+            slot = s.get();
+            break;
+        }
+    // The showroom button shows a moment after the level; until then, wait.
+    if (slot && !Pressable(kShowroomButton)) {
+        visitWait_ += world_.time().deltaTime;
+        if (visitWait_ < 3) return true;
     }
+    visitWait_ = 0;
+    visitedAtLevel_ = level;
+    if (!slot || !EnterHallFromStart(slot)) return false;
+    // On foot to its podium (autoplay_hall.cpp); the parts are played in
+    // its close-up view (PlayParts).
+    partsDue_ = true;
+    visitStep_ = kChoosingKind;
+    return true;
+}
+
+bool AutoplayBot::PlayParts() {
+    GameManager* hub = GameManager::instance.get();
     visitWait_ += world_.time().deltaTime;
-    if (visitWait_ < kViewWait) return true;
+    if (visitWait_ < kViewWait) return false;
     const int kind = visits_ % 3;
     const std::string list = kParts + "CustomizationPanel/" + kKindLists[kind] + "/";
     auto next = [&](int step) {
         visitStep_ = step;
         visitWait_ = 0;
-        return true;
+        return false;
     };
     switch (visitStep_) {
-        case kEntering:
-            if (!slot) return next(kDone);
-            if (!Pressable(kViewCar)) ui->EnableViewCarButton(true, slot);  // standing at its podium
-            return next(kViewing);
-        case kViewing: return PressAt(kViewCar) ? next(kChoosingKind) : next(kDone);
         case kChoosingKind: return PressAt((kParts + "SelectionButtonPanel/" + kKindButtons[kind]).c_str())
                                        ? next(kChoosingPart)
                                        : next(kClosing);
         case kChoosingPart: {
             // One it owns and the car does not wear, else the cheapest it can pay for.
-            EconomyManager* economy = hub->economyManager.get();
+            EconomyManager* economy = hub ? hub->economyManager.get() : nullptr;
             const float money = economy ? economy->GlobalMoney() : 0.0f;
             eng::GameObject* listObject = world_.Find(list);
             CustomizationButton* pick = nullptr;
@@ -183,19 +182,12 @@ bool AutoplayBot::VisitCarView() {
         case kBack:
             PressAt((kParts + "CustomizationPanel/BackButton").c_str());
             return next(kClosing);
-        case kClosing:
-            PressAt(kCloseView);
-            return next(kLeaving);
-        case kLeaving:
-            // Out of the hall as its exit does (the visit's time is reported),
-            // back to this level's start.
-            ui->StopTimeAndAnalytics();
-            ui->LeaveShowroomButtonClicked();
-            return next(kDone);
         default:
+            // Closing the view takes it back to the hall's walk.
+            if (!PressAt(kCloseView)) return false;
             visitStep_ = kNone;
-            visitSlot_ = eng::Ref<eng::Object>();
-            return false;
+            partsDue_ = false;
+            return true;
     }
 }
 

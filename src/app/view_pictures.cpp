@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "runner/player_controller.h"
+#include "showroom/char_movement.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ constexpr View kViews[] = {
     {"settings", {"UI/SettingsCanvas/Box"}},
     {"exit_panel", {"UI/ExitPanel"}},
     {"bonus_offer", {"UI/BonusLevelPanel"}},
+    {"collector_offer", {"UI/CollectorPanel"}},
+    {"glove_offer", {"UI/GloveUnlockPanel"}},
+    {"car_close_up", {"UI/ShowroomView/CustomizationCanvas"}},
     {"wheel", {"UI/LevelEnd/SpinWheelUI"}},
     {"race_offer", {"UI/LevelEnd/RaceCanvas/RaceButton"}},
     {"sold", {"UI/LevelEnd/SellScreenNextLevelButton"}},
@@ -53,6 +57,9 @@ std::string ShownView(eng::World& world) {
         for (const char* path : v.paths)
             if (path && Shown(world, path)) return v.name;
     GameManager* hub = GameManager::instance.get();
+    if (CharMovement* character = hub ? hub->showroomCharReference.get() : nullptr;
+        character && character->movementEnabled)
+        return "hall_walk";
     PlayerController* player = hub ? hub->playerControllerReference.get() : nullptr;
     if (!player) return "";
     if (player->gameEnded) return "reveal";
@@ -72,7 +79,8 @@ void ViewPictures::OnRender() {
     // An ad over a paused game is not the view.
     if (view_.empty() || taken_.count(view_) || world_.paused()) return;
     // A press ends the view as it stood: the frame before it is its picture.
-    if (numbers_.count(view_) && PressBegan()) {
+    // In the hall a finger on the screen is the walk's joystick, not a press.
+    if (numbers_.count(view_) && view_ != "hall_walk" && PressBegan()) {
         taken_.insert(view_);
         return;
     }
@@ -84,7 +92,7 @@ void ViewPictures::OnRender() {
     if (auto* shots = world_.GetService<eng::ScreenshotRequests>())
         shots->Request((std::filesystem::path(dir_) / name).string());
     // A run is pictured a few gates in.
-    if (shownFor_ >= (view_ == "running_level" ? kRunSeconds : kSettleSeconds)) {
+    if (shownFor_ >= (view_ == "running_level" ? kRunSeconds : view_ == "hall_walk" ? kWalkSeconds : kSettleSeconds)) {
         taken_.insert(view_);
         eng::log::Info("pictured the " + view_);
     }

@@ -15,7 +15,8 @@
 
 // The name of the view on the screen: "start_screen", "running_level",
 // "reveal", "level_end", "wheel", "sold", "after_keep", "race_offer",
-// "bonus_offer", "settings", "exit_panel"; empty while nothing is loaded.
+// "bonus_offer", "collector_offer", "glove_offer", "car_close_up",
+// "hall_walk", "settings", "exit_panel"; empty while nothing is loaded.
 std::string ShownView(eng::World& world);
 
 class ViewPictures final : public eng::Service {
@@ -28,6 +29,7 @@ public:
     static constexpr float kSettleSeconds = 0.8f;
     static constexpr float kMinSeconds = 0.25f;
     static constexpr float kRunSeconds = 6.0f;
+    static constexpr float kWalkSeconds = 2.0f;  // the hall is pictured on the way to a podium
 
 private:
     eng::World& world_;

@@ -103,6 +103,12 @@ void GloveUnlockPanel::VisitFields(eng::FieldVisitor& v) {
     eng::Field(v, "gloveSelectionHandler", gloveSelectionHandler);
 }
 
+void GloveUnlockPanel::CheckRules(eng::RuleChecker& r) const {
+    // Without these the offer could be shown but neither taken nor declined.
+    r.Require(VideoBuyBtn.get() != nullptr, "VideoBuyBtn", "must name the video button");
+    r.Require(NotBtn.get() != nullptr, "NotBtn", "must name the decline button");
+}
+
 void GloveUnlockPanel::Declare(eng::ComponentType<GloveUnlockPanel>& t) {
     t.Op("ShowPanel", &GloveUnlockPanel::ShowPanel)
         .Op("videoUnlock", &GloveUnlockPanel::videoUnlock)

@@ -5,7 +5,8 @@
 // of 5 and only while the video is ready; of those opportunities, the second
 // and then every second one (fourth, sixth, ...) show it. The counters
 // persist ("startLevel": opportunities so far; "interalLevel": those after
-// the second). The decline button appears 2 s after the panel.
+// the second). The decline button appears 2 s after the panel; declining
+// shows the "back" plaque.
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ public:
     void ShowNotButton();
 
     void VisitFields(eng::FieldVisitor& v) override;
+    void CheckRules(eng::RuleChecker& r) const override;
     static void Declare(eng::ComponentType<GloveUnlockPanel>& t);
 
 private:

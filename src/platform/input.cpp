@@ -21,7 +21,7 @@ bool ValidKey(Key k) { return k < Key::Count; }
 // ---- injection ---------------------------------------------------------------
 
 void InputService::Inject(const InputEvent& e) {
-    if (e.kind == EventKind::Key && !ValidKey(e.key)) {
+    if ((e.kind == EventKind::Key || e.kind == EventKind::KeyRelease) && !ValidKey(e.key)) {
         log::Warning("Input: key " + std::to_string(static_cast<int>(e.key)) + " ignored (not a known key)");
         return;
     }
@@ -41,6 +41,8 @@ void InputService::CancelTouches() { Inject({EventKind::Cancel, 0, {}}); }
 
 void InputService::KeyDown(Key key) { Inject({EventKind::Key, 0, {}, key}); }
 
+void InputService::KeyUp(Key key) { Inject({EventKind::KeyRelease, 0, {}, key}); }
+
 void InputService::SetFocus(bool focused) {
     if (!focused) CancelTouches();
     Inject({.kind = EventKind::Focus, .on = focused});
@@ -55,6 +57,7 @@ void InputService::Reset() {
     touches_.clear();
     movedThisFrame_.clear();
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    std::fill(std::begin(keysHeld_), std::end(keysHeld_), false);
 }
 
 // ---- frame ---------------------------------------------------------------------
@@ -111,6 +114,12 @@ bool InputService::Apply(const Event& e) {
             return true;
         case EventKind::Key:
             keysDown_[static_cast<int>(e.key)] = true;
+            keysHeld_[static_cast<int>(e.key)] = true;
+            return true;
+        case EventKind::KeyRelease:
+            // A key that went down this frame shows as held for the frame.
+            if (keysDown_[static_cast<int>(e.key)]) return false;
+            keysHeld_[static_cast<int>(e.key)] = false;
             return true;
         case EventKind::Focus:
             world_.SetPaused(PauseReason::Focus, !e.on);
@@ -182,6 +191,7 @@ bool InputService::GetMouseButtonUp(int button) const {
 }
 
 bool InputService::GetKeyDown(Key key) const { return ValidKey(key) && keysDown_[static_cast<int>(key)]; }
+bool InputService::GetKey(Key key) const { return ValidKey(key) && keysHeld_[static_cast<int>(key)]; }
 
 void InstallInput(World& world) {
     if (!world.GetService<InputService>()) world.AddService<InputService>(world);
@@ -211,12 +221,14 @@ bool Input::GetMouseButton(int b) { auto* s = service(); return s && s->GetMouse
 bool Input::GetMouseButtonDown(int b) { auto* s = service(); return s && s->GetMouseButtonDown(b); }
 bool Input::GetMouseButtonUp(int b) { auto* s = service(); return s && s->GetMouseButtonUp(b); }
 bool Input::GetKeyDown(Key k) { auto* s = service(); return s && s->GetKeyDown(k); }
+bool Input::GetKey(Key k) { auto* s = service(); return s && s->GetKey(k); }
 
 void Input::TouchDown(Vector2 p, int f) { if (auto* s = ForInjection()) s->TouchDown(p, f); }
 void Input::TouchMove(Vector2 p, int f) { if (auto* s = ForInjection()) s->TouchMove(p, f); }
 void Input::TouchUp(int f) { if (auto* s = ForInjection()) s->TouchUp(f); }
 void Input::CancelTouches() { if (auto* s = ForInjection()) s->CancelTouches(); }
 void Input::KeyDown(Key k) { if (auto* s = ForInjection()) s->KeyDown(k); }
+void Input::KeyUp(Key k) { if (auto* s = ForInjection()) s->KeyUp(k); }
 
 ScreenInfo Screen::info(const World& world) {
     auto* s = world.GetService<InputService>();

@@ -54,7 +54,7 @@ enum class Key : uint8_t {
 // it carries what the system does to the app (focus lost and back, minimised
 // and restored, the player closing a full-screen ad), so that everything from
 // outside the game passes one point, where a recording can see it.
-enum class InputEventKind : uint8_t { Down, Move, Up, Cancel, Key, Focus, Minimise, CloseAd };
+enum class InputEventKind : uint8_t { Down, Move, Up, Cancel, Key, KeyRelease, Focus, Minimise, CloseAd };
 struct InputEvent {
     InputEventKind kind = InputEventKind::Down;
     int finger = 0;
@@ -96,7 +96,9 @@ public:
     void TouchUp(int fingerId = 0);
     // Every finger that is down ends as Canceled (focus lost, a system gesture).
     void CancelTouches();
+    // A key goes down (and stays held until KeyUp).
     void KeyDown(Key key);
+    void KeyUp(Key key);
     // The window lost or regained focus: a loss cancels the fingers that are
     // down and pauses the game until focus comes back.
     void SetFocus(bool focused);
@@ -123,6 +125,8 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     bool GetKeyDown(Key key) const;
+    // The key is held (went down and has not come up yet).
+    bool GetKey(Key key) const;
     bool hasPendingEvents() const { return !queue_.empty(); }
 
     ScreenInfo& screen() { return screen_; }
@@ -143,6 +147,7 @@ private:
     std::vector<Touch> touches_;
     std::vector<bool> movedThisFrame_;  // parallel to touches_
     bool keysDown_[static_cast<int>(Key::Count)] = {};
+    bool keysHeld_[static_cast<int>(Key::Count)] = {};
     Vector2 pointer_;
     ScreenInfo screen_;
 };
@@ -162,12 +167,14 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static bool GetKeyDown(Key key);
+    static bool GetKey(Key key);
 
     static void TouchDown(Vector2 position, int fingerId = 0);
     static void TouchMove(Vector2 position, int fingerId = 0);
     static void TouchUp(int fingerId = 0);
     static void CancelTouches();
     static void KeyDown(Key key);
+    static void KeyUp(Key key);
 
     static InputService* service();
 };

@@ -47,6 +47,7 @@ const char* KindName(InputEventKind k) {
         case InputEventKind::Up: return "up";
         case InputEventKind::Cancel: return "cancel";
         case InputEventKind::Key: return "key";
+        case InputEventKind::KeyRelease: return "key-up";
         case InputEventKind::Focus: return "focus";
         case InputEventKind::Minimise: return "minimise";
         case InputEventKind::CloseAd: return "close-ad";
@@ -113,9 +114,9 @@ bool ReadEvent(const std::vector<std::string_view>& w, InputEvent* e) {
         e->kind = kind == "cancel" ? InputEventKind::Cancel : InputEventKind::CloseAd;
         return n == 2;
     }
-    if (kind == "key") {
+    if (kind == "key" || kind == "key-up") {
         int k = -1;
-        e->kind = InputEventKind::Key;
+        e->kind = kind == "key" ? InputEventKind::Key : InputEventKind::KeyRelease;
         if (n != 3 || !ReadInt(w[2], &k) || k < 0 || k >= static_cast<int>(Key::Count)) return false;
         e->key = static_cast<Key>(k);
         return true;
@@ -178,7 +179,8 @@ std::string Recording::EventLine(const Entry& entry) {
             s += " " + std::to_string(e.finger) + " " + Float(e.position.x) + " " + Float(e.position.y);
             break;
         case InputEventKind::Up: s += " " + std::to_string(e.finger); break;
-        case InputEventKind::Key: s += " " + std::to_string(static_cast<int>(e.key)); break;
+        case InputEventKind::Key:
+        case InputEventKind::KeyRelease: s += " " + std::to_string(static_cast<int>(e.key)); break;
         case InputEventKind::Focus:
         case InputEventKind::Minimise: s += e.on ? " 1" : " 0"; break;
         case InputEventKind::Cancel:

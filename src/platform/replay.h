@@ -23,7 +23,7 @@
 //   12 down 0 540 700            frame, then the event
 //   13 move 0 560.5 700
 //   15 up 0
-//   90 cancel | key 0 | focus 0 | minimise 1 | close-ad
+//   90 cancel | key 0 | key-up 0 | focus 0 | minimise 1 | close-ad
 //   end 5400                     the run quit after this frame
 //
 // A recording without its "end" line (the run was killed) plays up to its

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/input.h"
 #include "platform/media.h"
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/sdk_config.h"
 #include "platform/tween.h"
@@ -26,6 +27,7 @@ void RegisterEngineComponents() {
     RegisterUIComponents();
     RegisterPhysicsComponents();
     RegisterMediaComponents();
+    RegisterNavComponents();
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "showroom/area_blocker.h"
 
+#include "platform/nav.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
@@ -13,7 +14,11 @@ void AreaBlocker::CheckLevelForLBlockage() {
 }
 
 void AreaBlocker::DisableBlockage() {
-    if (eng::Collider* obstacle = blockageObstacle.get()) obstacle->SetEnabled(false);
+    if (eng::Collider* obstacle = blockageObstacle.get()) {
+        obstacle->SetEnabled(false);
+        // The walkable mesh opens the way with it.
+        if (auto* nav = obstacle->gameObject()->GetComponent<eng::NavMeshObstacle>()) nav->SetEnabled(false);
+    }
     if (eng::GameObject* visuals = blockageVisuals.get()) visuals->SetActive(false);
     if (eng::Text* t = levelText.get()) t->gameObject()->SetActive(false);
 }

@@ -103,35 +103,63 @@ void ShowroomController::GenerateCars() {
     for (auto& slot : showroomItems)
         if (ShowRoomItem* item = slot.get()) item->SetIsEmpty(true);
     eng::log::Info("showroomDataList.Count:" + std::to_string(showroomDataList.size()));
-    for (size_t k = 0; k < showroomDataList.size(); ++k) {
-        const ShowroomCarData& data = showroomDataList[k];
-        const int index = showroomDataIndices[k];
-        ShowRoomItem* slot = GetNextEmptyItem();
-        if (!slot) {
-            // Every enabled slot is taken: the remaining cars are not shown
-            // (and not made, so none is left standing off the slots).
-            eng::log::Info("ShowroomController: no free slot for roster record " + std::to_string(index));
-            break;
-        }
-        eng::GameObject* turntable = slot->carPositionObject.get();
-        // Made where it will stand, so that the marks it records on creation
-        // (the rim camera's) are where the car is shown.
-        const eng::Template& prefab = showroomCarPrefabs[static_cast<size_t>(data.modelID)];
-        eng::GameObject* car =
-            turntable ? world().Instantiate(prefab, turntable->transform().position(), turntable->transform().rotation())
-                      : world().Instantiate(prefab);
-        if (!car) continue;
-        if (ShowroomCarEntity* entity = car->GetComponent<ShowroomCarEntity>()) {
-            entity->indexInList = data.modelID;
-            entity->isPremiumCar = PaintRenderers(entity->paintables, data.colorID);
-            entity->SetupShowroomCar(data, index);
-        } else {
-            eng::log::Error("ShowroomController: car template " + prefab.name() + " has no ShowroomCarEntity");
-        }
-        slot->PlaceCarInitial(car, index);
-        lastFilledShowroomItem = slot;
-        generatedCarList.emplace_back(car);
+    for (size_t k = 0; k < showroomDataList.size(); ++k)
+        if (!PlaceRecord(k)) break;
+}
+
+bool ShowroomController::PlaceRecord(size_t k) {
+    const ShowroomCarData& data = showroomDataList[k];
+    const int index = showroomDataIndices[k];
+    ShowRoomItem* slot = GetNextEmptyItem();
+    if (!slot) {
+        // Every enabled slot is taken: the remaining cars are not shown
+        // (and not made, so none is left standing off the slots).
+        eng::log::Info("ShowroomController: no free slot for roster record " + std::to_string(index));
+        return false;
     }
+    eng::GameObject* turntable = slot->carPositionObject.get();
+    // Made where it will stand, so that the marks it records on creation
+    // (the rim camera's) are where the car is shown.
+    const eng::Template& prefab = showroomCarPrefabs[static_cast<size_t>(data.modelID)];
+    eng::GameObject* car =
+        turntable ? world().Instantiate(prefab, turntable->transform().position(), turntable->transform().rotation())
+                  : world().Instantiate(prefab);
+    if (!car) return true;
+    if (ShowroomCarEntity* entity = car->GetComponent<ShowroomCarEntity>()) {
+        entity->indexInList = data.modelID;
+        entity->isPremiumCar = PaintRenderers(entity->paintables, data.colorID);
+        entity->SetupShowroomCar(data, index);
+    } else {
+        eng::log::Error("ShowroomController: car template " + prefab.name() + " has no ShowroomCarEntity");
+    }
+    slot->PlaceCarInitial(car, index);
+    lastFilledShowroomItem = slot;
+    generatedCarList.emplace_back(car);
+    return true;
+}
+
+bool ShowroomController::HallInRosterOrder() const {
+    // The cars stand as a rebuild would put them: one per readable record,
+    // on the first enabled slots in list order, with no empty enabled slot
+    // before a taken one.
+    size_t placed = 0;
+    bool gap = false;
+    for (const auto& ref : showroomItems) {
+        const ShowRoomItem* slot = ref.get();
+        if (!slot || !slot->isEnabled) continue;
+        if (slot->isEmpty()) {
+            gap = true;
+        } else {
+            if (gap) return false;
+            const ShowroomCarEntity* car = slot->assignedCar.get();
+            if (!car || placed >= showroomDataIndices.size() || car->indexInSaveData != showroomDataIndices[placed])
+                return false;
+            ++placed;
+        }
+    }
+    size_t alive = 0;
+    for (const auto& ref : generatedCarList) alive += ref.get() != nullptr;
+    return placed == showroomDataList.size() && alive == placed;
 }
 
 void ShowroomController::SortShowroomCars() {
@@ -179,9 +207,23 @@ void ShowroomController::SaveRoster() {
 }
 
 void ShowroomController::SaveNewCarToShowroom() {
+    // When the hall already stands in roster order, only the new car is
+    // placed (a full rebuild remakes every car, a few milliseconds in one
+    // frame); otherwise the hall is rebuilt.
+    const bool inOrder = HallInRosterOrder() && std::find(showroomCarData.begin(), showroomCarData.end(),
+                                                          ShowroomCarData::kDeleted) == showroomCarData.end();
     showroomCarData.push_back(newCarCandidate);
     SaveRoster();
-    SortShowroomCars();
+    std::optional<ShowroomCarData> data = ShowroomCarData::Parse(newCarCandidate);
+    if (inOrder && data && RecordProblem(*data).empty()) {
+        if (NetServe::isOppoChanel) AD::OpenPlaque("game_in");
+        CheckBlockage();
+        showroomDataList.push_back(*data);
+        showroomDataIndices.push_back(static_cast<int>(showroomCarData.size()) - 1);
+        PlaceRecord(showroomDataList.size() - 1);
+    } else {
+        SortShowroomCars();
+    }
     CheckBlockage();
     targetShowroomItem = lastFilledShowroomItem;
     ShowRoomItem* slot = targetShowroomItem.get();

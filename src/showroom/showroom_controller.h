@@ -125,4 +125,9 @@ private:
     // Why a parsed record cannot be shown, or empty when it can.
     std::string RecordProblem(const ShowroomCarData& data) const;
     void SaveRoster();
+    // Makes the car of parsed record k and puts it on the next free slot;
+    // false when no slot is free.
+    bool PlaceRecord(size_t k);
+    // The hall shows exactly what a rebuild from the roster in memory would.
+    bool HallInRosterOrder() const;
 };

@@ -2,6 +2,11 @@
 
 #include "platform/registry.h"
 #include "showroom/area_blocker.h"
+#include "showroom/floating_joystick.h"
+#include "showroom/money.h"
+#include "showroom/money_unlockable_collider.h"
+#include "showroom/show_room_item_collider.h"
+#include "showroom/showroom_player_collider.h"
 #include "showroom/show_room_item.h"
 #include "showroom/showroom_car.h"
 #include "showroom/showroom_car_entity.h"
@@ -19,6 +24,12 @@ void RegisterShowroomComponents() {
     r.Register<AreaBlocker>("AreaBlocker");
     r.Register<UnlockableItem>("UnlockableItem");
     r.Register<UnlockCarRV>("UnlockCarRV");
+    // Read by the character in the same frame: it steps first.
+    r.Register<FloatingJoystick>("FloatingJoystick").executionOrder = -550;
+    r.Register<ShowroomPlayerCollider>("ShowroomPlayerCollider");
+    r.Register<MoneyUnlockableCollider>("MoneyUnlockableCollider");
+    r.Register<Money>("Money");
+    r.Register<ShowRoomItemCollider>("ShowRoomItemCollider");
 }
 
 }  // namespace eng

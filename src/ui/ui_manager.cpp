@@ -121,8 +121,6 @@ void UIManager::Start() {
         if (eng::Text* t = keepAnywayButtonText.get()) t->SetText("放入车库");
     }
     if (LoopingCounter() == 0) HideUIInFirstLevel();
-    // Until the hall can be walked, the way into it stays hidden.
-    if (!CharMovement::HallWalkable()) SetObjectActive(showroomButton, false);
 
     Wire(raceButton, [this] { OnRaceButtonClicked(); });
     SetObjectActive(loadingPanel, false);
@@ -229,7 +227,7 @@ void UIManager::EnableUpgradeButtons() {
     SetObjectActive(MoneyDoubledButton, true);
     SetObjectActive(settingsButton, true);
     SetObjectActive(privacyButton, GdprRegion());
-    SetObjectActive(showroomButton, CharMovement::HallWalkable());
+    SetObjectActive(showroomButton, true);
     if (eng::CanvasGroup* g = upgradeCanvas.get()) {
         eng::Tween::Kill(g);
         SetShown(g, true);

@@ -413,6 +413,9 @@ void UIManager::NextButtonClicked(bool ExitRoom) {
     DisableSellAndKeepCanvas();
     DisableWalkAroundCanvas();
     if (CharMovement* character = FromHub(&GameManager::showroomCharReference)) character->DisableCharMovement();
+    // The kept car's close-up stays behind: the next level's camera shows
+    // the road.
+    if (ShowroomController* showroom = Showroom()) SetObjectActive(showroom->showroomCamera, false);
     GameManager* hub = Hub();
     if (hub && hub->newLevelReady) {
         SetAvatarCamera(true);
@@ -426,14 +429,11 @@ void UIManager::NextButtonClicked(bool ExitRoom) {
 }
 
 void UIManager::EnableWalkAroundCanvas() {
-    const bool walkable = CharMovement::HallWalkable();
-    if (DVR::FORCE_SHOWROOM_AFTER_KEEPING() && walkable) {
+    if (DVR::FORCE_SHOWROOM_AFTER_KEEPING()) {
         Invoke("ForcedWalkAround", kForcedWalkDelay);
         return;
     }
     SetShown(walkAroundCanvas.get(), true);
-    // Until the hall can be walked, the panel offers only the next level.
-    SetObjectActive(walkAroundButton, walkable);
     if (NetServe::isOppoChanel) AD::OpenPlaque("activity_win");
 }
 

@@ -117,9 +117,8 @@ void UIManager::EnableShowroomTutorialItems() { Invoke("LateActivateTut", kTutor
 
 void UIManager::LateActivateTut() {
     // The arrows lead the walking player to the first car of the hall;
-    // without one, or while the hall cannot be walked, they would point at
-    // nothing.
-    if (PrefStore::GetInt("TutorialCompleted") != 0 || !CharMovement::HallWalkable()) return;
+    // without one they would point at nothing.
+    if (PrefStore::GetInt("TutorialCompleted") != 0) return;
     GameManager* hub = GameManager::instance.get();
     ShowroomController* showroom = hub ? hub->showroomController.get() : nullptr;
     ShowRoomItem* first = showroom && !showroom->showroomItems.empty() ? showroom->showroomItems.front().get() : nullptr;

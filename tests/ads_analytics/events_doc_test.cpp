@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 // Documented rows whose sender is still to come: (event, sender class).
 const std::vector<std::pair<std::string, std::string>> kNotBuiltYet = {
-    {"Showroom_Session", "ShowroomPlayerCollider"},
     {"MoreKeysButton", "BoxOpeningManager"},
     {"DragRaceStarted", "DragRaceController"},
     {"DragRaceWin", "DragRaceController"},

@@ -242,7 +242,7 @@ TEST_F(LevelEnd, KeepingAddsTheWorthOnceAndMovesOn) {
         ui().EnableWalkAroundCanvas();
         Step();
         EXPECT_TRUE(Pressable(kKeptNext));
-        EXPECT_FALSE(Pressable(kWalkAround)) << "the hall cannot be walked yet";
+        EXPECT_TRUE(Pressable(kWalkAround)) << "the hall can be walked after a keep";
         EXPECT_EQ(NetWorth(), worth + 12000);
         EXPECT_EQ(Money(), money);
         EXPECT_EQ(AnalyticsCount("KeepButtonClicked:level_2:" +

@@ -28,6 +28,8 @@ using Records = std::vector<std::string>;
 
 class HallTest : public test::GameTest {
 protected:
+    // Keeps are saved here without the level end that hands the camera over.
+    HallTest() { checkViewCameras = false; }
     // Seeds the saved roster and level counter, then starts the game.
     void LaunchWith(const Records& records, int looping) {
         OpenStore();
@@ -120,6 +122,36 @@ TEST_F(HallTest, AKeepIsSavedOnceShownOnItsSlotAndLeadsOnToTheWalkAround) {
     // The same model in the same colour is owned from now on.
     showroom().GenerateShowroomCar(3, 8);
     EXPECT_TRUE(showroom().alreadyHaveCar);
+}
+
+TEST_F(HallTest, AKeepMakesOnlyTheNewCarAndTheHallStaysInRosterOrder) {
+    LaunchWith({"1;0;-1;-1;-1", "2;1;-1;-1;-1", "3;2;-1;-1;-1"}, 1);
+    const char* slots[] = {"Slot01", "Slot02", "Slot03", "Slot04", "Slot05"};
+    std::vector<eng::GameObject*> before;
+    for (int i = 0; i < 3; ++i) before.push_back(Slot(slots[i])->assignedCar->gameObject());
+    showroom().GenerateShowroomCar(4, 3);
+    showroom().SaveNewCarToShowroom();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Slot(slots[i])->assignedCar->gameObject(), before[static_cast<size_t>(i)]);
+    ASSERT_NE(Slot("Slot04")->assignedCar.get(), nullptr);
+    EXPECT_EQ(Slot("Slot04")->assignedCar->indexInSaveData, 3);
+    EXPECT_EQ(showroom().targetShowroomItem.get(), Slot("Slot04"));
+
+    // A car sold in the hall leaves a gap: the next keep rebuilds, and the
+    // cars close up in roster order.
+    Slot("Slot02")->SetIsEmpty(true);
+    showroom().DeleteCarByIndex(1);
+    showroom().GenerateShowroomCar(5, 4);
+    showroom().SaveNewCarToShowroom();
+    Step();
+    const int models[] = {1, 3, 4, 5};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(slots[i]);
+        ASSERT_NE(Slot(slots[i])->assignedCar.get(), nullptr);
+        EXPECT_EQ(Slot(slots[i])->assignedCar->indexInSaveData, i);
+        EXPECT_EQ(Slot(slots[i])->assignedCar->indexInList, models[i]);
+    }
+    EXPECT_TRUE(Slot("Slot05")->isEmpty());
+    EXPECT_EQ(showroom().targetShowroomItem.get(), Slot("Slot04"));
 }
 
 TEST_F(HallTest, EveryShowroomCarHoldsOnePartObjectPerCatalogueEntry) {

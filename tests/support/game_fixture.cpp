@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/store.h"
 #include "platform/ui.h"
+#include "ui/view_camera.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,14 @@ void GameTest::Close() {
 }
 
 void GameTest::Step(int frames) {
-    for (int i = 0; i < frames; ++i) world->Step(kDt);
+    for (int i = 0; i < frames; ++i) {
+        world->Step(kDt);
+        // Every frame of every game test: one camera, the shown view's.
+        if (checkViewCameras && cameraFault_.empty()) {
+            cameraFault_ = ViewCameraFault();
+            if (!cameraFault_.empty()) ADD_FAILURE() << "camera: " << cameraFault_;
+        }
+    }
 }
 
 void GameTest::StepSeconds(float seconds) { Step(static_cast<int>(seconds / kDt + 0.5f)); }

@@ -55,6 +55,13 @@ protected:
     std::filesystem::path dir;
     eng::EventLog events;
     std::unique_ptr<eng::World> world;
+    // Every frame stepped checks that one camera renders, the one of the view
+    // shown. Tests that call one controller's operations straight, outside
+    // the flow of views, turn it off.
+    bool checkViewCameras = true;
+
+private:
+    std::string cameraFault_;  // the first frame whose cameras did not fit the view shown
 };
 
 }  // namespace test

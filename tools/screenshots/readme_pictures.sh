@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures again: runs the built game in a desktop window
 # under Xvfb (Mesa's software OpenGL) with a fixed seed and clock and writes
-# docs/screenshots/{start_screen,running_level,level_end,after_keep}.png.
+# docs/screenshots/{start_screen,running_level,level_end,after_keep,showroom_walk}.png.
 #
 #   tools/screenshots/readme_pictures.sh [BUILD_DIR]      (default: build)
 #
@@ -34,3 +34,5 @@ shot start_screen 90
 shot running_level ${RUNNING_FRAME:-600} --autoplay 1
 shot level_end ${DECISION_FRAME:-1585} --autoplay 1
 shot after_keep ${AFTER_KEEP_FRAME:-1785} --autoplay 1
+# The bot took the walk-around and walks to the car it kept.
+shot showroom_walk ${WALK_FRAME:-2000} --autoplay 1

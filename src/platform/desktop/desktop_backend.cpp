@@ -250,6 +250,9 @@ void DesktopBackend::PumpEvents(World& world) {
                 if (e.key.repeat) break;
                 if (auto key = KeyFor(e.key.keysym.sym)) input.KeyDown(*key);
                 break;
+            case SDL_KEYUP:
+                if (auto key = KeyFor(e.key.keysym.sym)) input.KeyUp(*key);
+                break;
             default:
                 break;
         }

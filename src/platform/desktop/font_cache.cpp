@@ -42,6 +42,8 @@ std::string FontconfigMatch() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // The font is looked up once; fontconfig's caches are not needed after.
+    FcFini();
     return file;
 }
 
