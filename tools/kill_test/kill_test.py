@@ -34,7 +34,7 @@ import tempfile
 import time
 
 LEVEL_LINE = re.compile(r"^level (\d+)( \(bonus\))?: .*?(?:, (kept by video|kept|sold with the wheel|sold); "
-                        r"money (-?[\d.]+[KM]?), net worth (-?[\d.]+[KM]?))?(?:; bought .*|; put on .*)?$")
+                        r"money (-?[\d.]+[KM]?), net worth (-?[\d.]+[KM]?))?(?:; .*)?$")
 
 
 def amount(text):
