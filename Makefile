@@ -62,7 +62,13 @@ soak: deps
 bench: deps
 	@$(call CONFIGURE,bench)
 	@cmake --build build-bench -j$(JOBS)
-	@for b in build-bench/*_bench; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+	@mkdir -p build-bench/results
+	@# The renderer's figures are taken on two cores, as on a low-end machine:
+	@# pinned there, and with Mesa's software rasteriser held to two threads.
+	@for b in build-bench/*_bench; do n=$$(basename $$b); pin=; [ $$n = render_bench ] && pin="env LP_NUM_THREADS=2 taskset -c 0,1"; \
+		echo "== $$b"; $$pin $$b --benchmark_min_time=0.2 --benchmark_out=build-bench/results/$$n.json \
+		--benchmark_out_format=json || exit 1; done
+	@echo; python3 tools/bench/summary.py build-bench/results
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-tsan

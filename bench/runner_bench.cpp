@@ -1,99 +1,32 @@
-// The runner level's cost, through the real scenes with the autoplay bot at
-// the controls:
-//   BM_RunnerFrame     one frame of a running level with all its gates, the
-//                      avatar and the UI live (the "median_us" counter is the
-//                      median frame; target under 20 microseconds)
-//   BM_AutoplayedLevel a whole level from its load to the finish at a fixed
-//                      1/60 s step, bot included ("x_realtime" is simulated
-//                      game time per second of wall time; target 1,000 or more)
+// The game's cost as it is played, through the real scenes with the
+// autoplay bot at the controls, headless at a fixed 1/60 s step:
+//   BM_RunnerFrame/level/kept  one frame of a running level (gates, avatar,
+//                              UI) with 0 or 13 kept cars in the hall;
+//                              "median_us" is the median frame
+//   BM_AutoplayedLevel/level   a whole level from its load through the finish,
+//                              the level end and the next level's load;
+//                              "x_realtime" is game time over wall time
+//   BM_TenLevels               ten levels in a row from start-up, as
+//                              --autoplay 10 plays them; "max_frame_ms" is the
+//                              longest frame, scene loads included
 //   make bench   (or build-bench/runner_bench)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "app/autoplay_bot.h"
-#include "app/registration.h"
-#include "core/game_manager.h"
-#include "core/level_manager.h"
-#include "core/pref_store.h"
-#include "platform/event_log.h"
-#include "platform/log.h"
-#include "platform/sdk_config.h"
-#include "platform/services.h"
-#include "platform/store.h"
-#include "platform/world.h"
-#include "runner/player_controller.h"
+#include "bench_game.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-constexpr float kDt = 1.0f / 60;
-
-// The game started on a scratch data folder, with the bot installed.
-class Game {
-public:
-    Game() {
-        std::string tmpl = (fs::temp_directory_path() / "runner_bench_XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        RegisterAllComponents();
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        world_ = std::make_unique<eng::World>();
-        world_->random().Seed(11);
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, nullptr);
-        world_->LoadSceneNow(0);
-        for (int i = 0; i < 5; ++i) world_->Step(kDt);
-        bot_ = &InstallAutoplayBot(*world_, {.advance = false, .out = nullptr});
-    }
-    ~Game() {
-        world_.reset();
-        eng::SetCurrentStore(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-
-    eng::World& world() { return *world_; }
-    AutoplayBot& bot() { return *bot_; }
-    PlayerController* player() const {
-        return GameManager::instance ? GameManager::instance->playerControllerReference.get() : nullptr;
-    }
-    // Loads regular level `index` afresh.
-    void Load(int index) {
-        PrefStore::SetInt("CurrentLevel", index);
-        GameManager::instance->levelManager->LoadFromStart();
-    }
-    // Steps until the bot has started the run.
-    void StepUntilRunning() {
-        for (int i = 0; i < 600; ++i) {
-            world_->Step(kDt);
-            if (PlayerController* p = player(); p && p->gameStarted && !p->gameEnded) return;
-        }
-    }
-
-private:
-    fs::path dir_;
-    std::unique_ptr<eng::World> world_;
-    AutoplayBot* bot_ = nullptr;
-};
+using bench::Clock;
+using bench::HeadlessGame;
 
 void BM_RunnerFrame(benchmark::State& state) {
-    eng::log::SetVerbose(false);
-    Game game;
     const int level = static_cast<int>(state.range(0));
+    HeadlessGame game(static_cast<int>(state.range(1)));
     game.Load(level);
     game.StepUntilRunning();
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
+    bench::FrameTimes frames;
     for (auto _ : state) {
-        PlayerController* p = game.player();
-        if (!p || p->gameEnded) {
+        if (!bench::Running()) {
             // The run reached the finish: start the level again, untimed.
             state.PauseTiming();
             game.Load(level);
@@ -101,39 +34,66 @@ void BM_RunnerFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const auto t0 = Clock::now();
-        game.world().Step(kDt);
-        const auto t1 = Clock::now();
-        const double s = std::chrono::duration<double>(t1 - t0).count();
-        frames.push_back(s);
+        game.world().Step(bench::kDt);
+        const double s = bench::Seconds(t0, Clock::now());
+        frames.Add(s);
         state.SetIterationTime(s);
     }
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-        state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-    }
+    state.counters["median_us"] = frames.Median() * 1e6;
+    state.counters["p99_us"] = frames.Quantile(0.99) * 1e6;
 }
-// Level 6 (ten gates) and level 12 (the longest road).
-BENCHMARK(BM_RunnerFrame)->Arg(5)->Arg(11)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Level 6 (ten gates) and level 12 (the longest road), with an empty and a
+// full hall.
+BENCHMARK(BM_RunnerFrame)
+    ->ArgNames({"level", "kept"})
+    ->Args({5, 0})
+    ->Args({5, bench::kFullHall})
+    ->Args({11, bench::kFullHall})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AutoplayedLevel(benchmark::State& state) {
-    eng::log::SetVerbose(false);
-    Game game;
     const int level = static_cast<int>(state.range(0));
+    HeadlessGame game(bench::kFullHall, {.advance = true, .out = nullptr});
     double simulated = 0, wall = 0;
+    bench::FrameTimes frames;
     for (auto _ : state) {
-        const size_t before = game.bot().results().size();
+        LevelManager& levels = *GameManager::instance->levelManager;
         const double gameTimeBefore = game.world().time().time;
         const auto t0 = Clock::now();
         game.Load(level);
-        for (int i = 0; i < 60 * 120 && game.bot().results().size() == before; ++i) game.world().Step(kDt);
-        const auto t1 = Clock::now();
+        const int looping = levels.loopingLevelIndex;
+        // Through the level end until the next button has loaded the next level.
+        bool next = false;
+        for (int i = 0; i < 60 * 240 && !next; ++i) {
+            game.Step(&frames);
+            next = levels.loopingLevelIndex != looping;
+        }
+        wall += bench::Seconds(t0, Clock::now());
         simulated += game.world().time().time - gameTimeBefore;
-        wall += std::chrono::duration<double>(t1 - t0).count();
-        if (game.bot().results().size() == before) state.SkipWithError("the bot did not finish the level");
+        if (!next) state.SkipWithError("the bot did not reach the next level");
     }
     state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
     state.counters["game_s"] = benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
+    state.counters["max_frame_ms"] = frames.Max() * 1e3;
 }
-BENCHMARK(BM_AutoplayedLevel)->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AutoplayedLevel)->ArgName("level")->Arg(5)->Arg(11)->Unit(benchmark::kMillisecond);
+
+void BM_TenLevels(benchmark::State& state) {
+    double simulated = 0, wall = 0, longest = 0;
+    for (auto _ : state) {
+        bench::FrameTimes frames;
+        const auto t0 = Clock::now();
+        HeadlessGame game(0, {.levels = 10, .out = nullptr}, &frames);
+        for (int i = 0; i < 60 * 60 * 30 && !game.world().quitRequested(); ++i) game.Step(&frames);
+        wall += bench::Seconds(t0, Clock::now());
+        simulated += game.world().time().time;
+        longest = std::max(longest, frames.Max());
+        if (!game.bot().done()) state.SkipWithError("the bot did not play its ten levels");
+    }
+    state.counters["x_realtime"] = wall > 0 ? simulated / wall : 0;
+    state.counters["max_frame_ms"] = longest * 1e3;
+}
+BENCHMARK(BM_TenLevels)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

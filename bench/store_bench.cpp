@@ -5,7 +5,7 @@
 //
 // Each benchmark times every single write and reports, besides the mean in
 // the Time column, the median and the 99th percentile of one write as the
-// counters median_us and p99_us. They come in pairs of equal durability:
+// counters median_us, p99_us and p999_us. They come in pairs of equal durability:
 //   BM_Store_AppCrash   vs BM_TextFile_Rename       a killed game loses
 //                                                   nothing saved (no flush)
 //   BM_Store_PowerLoss  vs BM_TextFile_FsyncRename  also survives a power
@@ -82,6 +82,7 @@ public:
         const size_t n = samples_.size();
         state_.counters["median_us"] = samples_[n / 2];
         state_.counters["p99_us"] = samples_[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * n)) - 1)];
+        state_.counters["p999_us"] = samples_[std::min(n - 1, static_cast<size_t>(std::ceil(0.999 * n)) - 1)];
     }
 
 private:

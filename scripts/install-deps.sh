@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libglew-dev libglm-dev libimgui-dev librecast-dev
-  libsqlite3-dev nlohmann-json3-dev libcpp-httplib-dev libssl-dev ca-certificates
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcpp-httplib-dev libssl-dev ca-certificates
   libcli11-dev libfmt-dev libhowardhinnant-date-dev libstb-dev
   fonts-wqy-microhei fontconfig libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev

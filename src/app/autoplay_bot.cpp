@@ -281,8 +281,26 @@ constexpr const char* kRewardVideo = "rotary_mfzs";
 
 }  // namespace
 
+eng::GameObject* AutoplayBot::ObjectAt(const char* path) const {
+    const std::string_view p(path);
+    auto it = objects_.find(p);
+    if (it == objects_.end()) it = objects_.emplace(std::string(p), eng::Ref<eng::GameObject>()).first;
+    eng::Ref<eng::GameObject>& held = it->second;
+    if (eng::GameObject* obj = held.get()) return obj;
+    const size_t slash = p.find('/');
+    const std::string_view root = p.substr(0, slash);
+    for (eng::GameObject* r : world_.roots()) {
+        if (r->name() != root) continue;
+        eng::Transform* t = slash == std::string_view::npos ? &r->transform() : r->transform().Find(p.substr(slash + 1));
+        if (t) held = eng::Ref<eng::GameObject>(t->gameObject());
+        return t ? t->gameObject() : nullptr;
+    }
+    return nullptr;
+}
+
 bool AutoplayBot::Pressable(const char* path, eng::Vector2* at) const {
-    eng::GameObject* obj = world_.Find(path);
+    eng::GameObject* obj = ObjectAt(path);
+    if (obj && !obj->activeInHierarchy()) obj = nullptr;
     eng::Button* button = obj ? obj->GetComponent<eng::Button>() : nullptr;
     auto* rt = obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
     if (!button || !rt || !button->IsInteractable()) return false;

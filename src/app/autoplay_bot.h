@@ -40,6 +40,9 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/handle.h"
@@ -161,6 +164,9 @@ private:
     void Report(const Result& r) const;
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
+    // The object at a scene path, active or not; held by handle, so a
+    // button is looked up once rather than every frame.
+    eng::GameObject* ObjectAt(const char* path) const;
     eng::Vector2 FreeTouchPoint() const;
     void Down(eng::Vector2 p);
     void Move(eng::Vector2 p);
@@ -170,6 +176,13 @@ private:
     Options options_;
     std::vector<Result> results_;
     bool done_ = false;
+    // Found objects by path. The keys own their text: a path may be built
+    // for one call. Looked up by view, without building a string.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    mutable std::unordered_map<std::string, eng::Ref<eng::GameObject>, PathHash, std::equal_to<>> objects_;
 
     Phase phase_ = Phase::WaitLevel;
     eng::Ref<PlayerController> player_;

@@ -18,8 +18,8 @@
 #include "platform/sdk_config.h"
 #include "platform/services.h"
 #include "platform/headless/headless_backend.h"
-#ifdef SR_HAVE_DESKTOP
-#include "platform/desktop/desktop_backend.h"
+#ifdef SR_DESKTOP_MODULE
+#include "platform/desktop_module.h"
 #endif
 #include "platform/log.h"
 #include "platform/world.h"
@@ -48,8 +48,15 @@ int main(int argc, char** argv) {
 
     if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
     std::unique_ptr<eng::Backend> backend;
-#ifdef SR_HAVE_DESKTOP
-    if (!options.app.headless) backend = std::make_unique<eng::DesktopBackend>();
+#ifdef SR_DESKTOP_MODULE
+    if (!options.app.headless) {
+        std::string error;
+        backend = eng::LoadDesktopBackend(&error);
+        if (!backend) {
+            eng::log::Error(error);
+            return 1;
+        }
+    }
 #else
     options.app.headless = true;  // built without the desktop frontend
 #endif
@@ -77,11 +84,11 @@ int main(int argc, char** argv) {
 
     RegisterAllComponents();
     eng::InstallQuitSignals();
-    eng::Application app(options.app, std::move(backend));
+    auto app = std::make_unique<eng::Application>(options.app, std::move(backend));
     bool botStuck = false;
     bool monkeyFailed = false;
     bool reexecute = false;
-    const int status = app.Run([&](eng::World& world) {
+    const int status = app->Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
         // The console's restart starts the process again on the desktop, as a
         // phone starts the app again; headless the world reloads the loader
@@ -97,12 +104,22 @@ int main(int argc, char** argv) {
         if (!options.picturesDir.empty()) InstallViewPictures(world, options.picturesDir);
         return world.LoadSceneNow(0);
     });
+    const int code = status != 0 ? status : (botStuck || monkeyFailed) ? 1 : 0;
+    app.reset();  // the window and the audio device close
+    events.Close();
     if (reexecute) {
-        events.Close();
         std::fflush(nullptr);
         execv("/proc/self/exe", argv);
         std::perror("restart: cannot start the game again");
         return 1;
     }
-    return status != 0 ? status : (botStuck || monkeyFailed) ? 1 : 0;
+    // Everything the run saved is committed and the store is closed; what is
+    // left is memory (the template cache, the registry) that the process's
+    // end frees faster than their destructors. Sanitizer builds exit the
+    // normal way so that the leak check still runs.
+#if !defined(__SANITIZE_ADDRESS__)
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+    return code;
 }

@@ -18,8 +18,20 @@ void GameObject::RefreshActiveCache() const {
 }
 
 std::string GameObject::Path() const {
-    std::string p = name_;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject()->name_ + "/" + p;
+    // Sized first and filled from the end: one allocation, however deep.
+    size_t size = name_.size();
+    for (const Transform* t = transform_.parent(); t; t = t->parent()) size += t->gameObject()->name_.size() + 1;
+    std::string p(size, '/');
+    size_t end = size;
+    const GameObject* g = this;
+    for (;;) {
+        end -= g->name_.size();
+        p.replace(end, g->name_.size(), g->name_);
+        const Transform* up = g->transform_.parent();
+        if (!up) break;
+        --end;  // the '/' already there
+        g = up->gameObject();
+    }
     return p;
 }
 

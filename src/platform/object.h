@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -19,12 +20,23 @@ namespace eng {
 
 class Collider;
 class Component;
+class Registry;
 class FieldVisitor;
 class RuleChecker;
 class SceneLoader;
 struct LoaderAccess;
 class World;
 struct ComponentInfo;
+
+// `c` as a T, or null: dynamic_cast, with the answer for each (T, dynamic
+// type) pair remembered, since GetComponent runs a cast per component and
+// GCC's dynamic_cast compares type names as strings.
+template <class T>
+T* ComponentAs(Component* c);
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<T>(const_cast<Component*>(c));
+}
 
 class GameObject final : public Object {
 public:
@@ -46,6 +58,8 @@ public:
     }
     // Any change of an active flag or of a parent invalidates every cache.
     static void HierarchyChanged() { ++hierarchyEpoch_; }
+    // Grows with every such change: a cache of what is active may compare it.
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
     // Activation runs Awake/OnEnable (or OnDisable) on every component of the
     // subtree whose active-in-hierarchy state changes.
     void SetActive(bool active);
@@ -60,25 +74,20 @@ public:
     // when the object is active (or as soon as it first becomes active),
     // Start before its first update.
     template <class T>
-    T* AddComponent() {
-        auto c = std::make_unique<T>();
-        T* raw = c.get();
-        Attach(std::move(c));
-        return raw;
-    }
+    T* AddComponent();
     Component* AddComponent(std::unique_ptr<Component> c) { return Attach(std::move(c)); }
 
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -117,7 +126,7 @@ struct LoaderAccess;
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject()->CollectInChildren(out, includeInactive);
     }
@@ -201,10 +210,19 @@ public:
     // type has no operation of that name.
     bool CallOperation(std::string_view op);
 
+    // The stepped phases a component takes part in: only the ones its type
+    // overrides, so that the frame visits just the components with work in
+    // a phase (most have none in any).
+    enum Phase : uint8_t { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllPhases = 7 };
+    uint8_t phases() const { return phases_; }
+
 private:
     friend class GameObject;
     friend class World;
+    friend class Registry;
     friend struct LoaderAccess;
+    template <class T>
+    friend struct PhasesOf;
     GameObject* gameObject_ = nullptr;
     const ComponentInfo* info_ = nullptr;
     bool enabled_ = true;
@@ -215,6 +233,67 @@ private:
     bool startQueued_ = false;
     bool dead_ = false;  // destroyed; freed at the world's next sweep
     uint64_t sequence_ = 0;  // creation order, for stable phase order
+    uint8_t phases_ = kAllPhases;  // a type unknown at creation is stepped in every phase
 };
+
+// The phases type T overrides. `&T::Update` names Component::Update exactly
+// when neither T nor a base between them declares one; a declaration this
+// cannot see (private, overloaded) counts as an override.
+template <class T>
+struct PhasesOf {
+    template <class F>
+    static constexpr bool Inherited(F) { return false; }
+    static constexpr bool Inherited(void (Component::*)()) { return true; }
+    static constexpr uint8_t value() {
+        uint8_t m = 0;
+        if constexpr (requires { &T::FixedUpdate; }) {
+            if (!Inherited(&T::FixedUpdate)) m |= Component::kFixedUpdate;
+        } else {
+            m |= Component::kFixedUpdate;
+        }
+        if constexpr (requires { &T::Update; }) {
+            if (!Inherited(&T::Update)) m |= Component::kUpdate;
+        } else {
+            m |= Component::kUpdate;
+        }
+        if constexpr (requires { &T::LateUpdate; }) {
+            if (!Inherited(&T::LateUpdate)) m |= Component::kLateUpdate;
+        } else {
+            m |= Component::kLateUpdate;
+        }
+        return m;
+    }
+    static void Mark(Component& c) { c.phases_ = value(); }
+};
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if (!c) return nullptr;
+    struct Known {
+        const std::type_info* type;
+        bool is;
+    };
+    // One list per T of the dynamic types seen so far; a handful each.
+    static std::vector<Known> known;
+    const std::type_info* type = &typeid(*c);
+    for (const Known& k : known)
+        if (k.type == type) {
+            if (!k.is) return nullptr;
+            if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+            else return dynamic_cast<T*>(c);
+        }
+    T* t = dynamic_cast<T*>(c);
+    known.push_back({type, t != nullptr});
+    return t;
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+    auto c = std::make_unique<T>();
+    T* raw = c.get();
+    PhasesOf<T>::Mark(*raw);
+    Attach(std::move(c));
+    return raw;
+}
 
 }  // namespace eng

@@ -93,7 +93,11 @@ public:
     ComponentInfo& Register(const std::string& name) {
         auto& info = infos_[name];
         info.name = name;
-        info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        info.create = [] {
+            std::unique_ptr<Component> c = std::make_unique<T>();
+            PhasesOf<T>::Mark(*c);
+            return c;
+        };
         if constexpr (!std::is_void_v<Base>) info.base = Find(typeid(Base));
         if constexpr (DeclaresOperations<T>) {
             ComponentType<T> declarer(info);

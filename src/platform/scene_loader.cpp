@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,10 +20,19 @@ namespace eng {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+using namespace std::string_view_literals;
 
+// A template file is read and parsed on its first instantiation, not when a
+// scene naming it loads: the main scene names every car, level and hall
+// template, and most are never built in a session.
 struct TemplateData {
     std::string file;
-    json root;  // the OBJECT of the template
+    mutable bool parsed = false;
+    mutable json root;  // the OBJECT of the template, once parsed
+    mutable std::string error;  // why it could not be parsed
+
+    // The template's object, or null with `error` set.
+    const json* Root() const;
 };
 
 // The loader builds objects without running their lifecycle.
@@ -44,6 +54,18 @@ std::string& assetsRoot() {
     static std::string root = "assets";
 #endif
     return root;
+}
+
+// The assets folder with its links resolved, worked out once per root.
+const fs::path& canonicalRoot(std::error_code& ec) {
+    static std::string of;
+    static fs::path canonical;
+    if (canonical.empty() || of != assetsRoot()) {
+        canonical = fs::weakly_canonical(assetsRoot(), ec);
+        of = ec ? std::string() : assetsRoot();
+        if (ec) canonical.clear();
+    }
+    return canonical;
 }
 
 std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>>& templateCache() {
@@ -105,8 +127,7 @@ public:
     ReadVisitor(Builder& b, const json& obj, std::string context, GameObject* base, bool sceneRoots)
         : b_(b), context_(std::move(context)), base_(base), sceneRoots_(sceneRoots) {
         frames_.push_back({&obj, false, 0, {}, ""});
-        frames_.back().used.insert("type");
-        frames_.back().used.insert("enabled");
+        frames_.back().used = {"type", "enabled"};
     }
 
     void Finish() { CheckUnknown(frames_.front()); }
@@ -252,7 +273,7 @@ private:
         const json* node;
         bool isArray;
         size_t index;
-        std::set<std::string> used;
+        std::vector<std::string> used;  // field names read; a handful, so a list
         std::string where;
     };
 
@@ -273,13 +294,13 @@ private:
         if (f.isArray) return f.index < f.node->size() ? &(*f.node)[f.index++] : nullptr;
         auto it = f.node->find(n);
         if (it == f.node->end()) return nullptr;
-        f.used.insert(n);
+        f.used.emplace_back(n);
         return &*it;
     }
     void CheckUnknown(const Frame& f) {
         if (f.isArray) return;
         for (auto& [key, val] : f.node->items())
-            if (!f.used.count(key)) b_.Fail((f.where.empty() ? context_ : f.where) + "." + key, "unknown field");
+            if (std::find(f.used.begin(), f.used.end(), key) == f.used.end()) b_.Fail((f.where.empty() ? context_ : f.where) + "." + key, "unknown field");
     }
     void Wrong(const char* n, const std::string& expected, const json& got) {
         b_.Fail(WhereLast(n), "expected " + expected + ", got " + KindName(got));
@@ -353,7 +374,6 @@ std::vector<float> ReadTriple(const json& j, size_t minN, size_t maxN, bool* ok)
 
 GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* fileRoot, bool sceneRoots,
                                  const std::string& file) {
-    std::string where = file + ": ";
     if (!j.is_object()) {
         Fail(file, "an object must be a JSON object, got " + std::string(KindName(j)));
         return nullptr;
@@ -373,23 +393,26 @@ GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* f
         }
         std::string err;
         Template t = SceneLoader::LoadTemplate(j["instance"].get<std::string>(), &err);
-        if (!t) {
-            Fail(file, err);
+        const json* root = t ? t.data()->Root() : nullptr;
+        if (!root) {
+            Fail(file, t ? t.data()->error : err);
             return nullptr;
         }
-        GameObject* g = BuildObject(t.data()->root, parent, nullptr, false, t.data()->file);
+        GameObject* g = BuildObject(*root, parent, nullptr, false, t.data()->file);
         if (!g) return nullptr;
-        for (auto& [key, val] : j.items()) {
+        for (auto& [keyText, val] : j.items()) {
+            // Compared as a view: a length check first, no strlen of each literal.
+            const std::string_view key = keyText;
             bool ok = true;
-            if (key == "instance") continue;
-            if (key == "name" && val.is_string()) g->SetName(val.get<std::string>());
-            else if (key == "active" && val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>());
-            else if (key == "tag" && val.is_string()) g->SetTag(val.get<std::string>());
-            else if (key == "position") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
-            else if (key == "rotation") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
-            else if (key == "scale") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
-            else Fail(file + ": " + g->Path() + "." + key, "not a valid instance override");
-            if (!ok) Fail(file + ": " + g->Path() + "." + key, "expected a list of 3 numbers");
+            if (key == "instance"sv) continue;
+            if (key == "name"sv && val.is_string()) g->SetName(val.get<std::string>());
+            else if (key == "active"sv && val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>());
+            else if (key == "tag"sv && val.is_string()) g->SetTag(val.get<std::string>());
+            else if (key == "position"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
+            else if (key == "rotation"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
+            else if (key == "scale"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
+            else Fail(file + ": " + g->Path() + "." + keyText, "not a valid instance override");
+            if (!ok) Fail(file + ": " + g->Path() + "." + keyText, "expected a list of 3 numbers");
         }
         return g;
     }
@@ -408,16 +431,18 @@ GameObject* Builder::BuildObject(const json& j, Transform* parent, GameObject* f
     if (!fileRoot) fileRoot = g;
     const std::string at = file + ": " + g->Path();
 
-    for (auto& [key, val] : j.items()) {
+    for (auto& [keyText, val] : j.items()) {
+        // Compared as a view: a length check first, no strlen of each literal.
+        const std::string_view key = keyText;
         bool ok = true;
-        if (key == "name" || key == "components" || key == "children") continue;
-        if (key == "tag") { if (val.is_string()) g->SetTag(val.get<std::string>()); else Fail(at + ".tag", "expected a string"); }
-        else if (key == "active") { if (val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>()); else Fail(at + ".active", "expected true or false"); }
-        else if (key == "position") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
-        else if (key == "rotation") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
-        else if (key == "scale") { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
-        else Fail(at + "." + key, "unknown object key");
-        if (!ok) Fail(at + "." + key, "expected a list of 3 numbers");
+        if (key == "name"sv || key == "components"sv || key == "children"sv) continue;
+        if (key == "tag"sv) { if (val.is_string()) g->SetTag(val.get<std::string>()); else Fail(at + ".tag", "expected a string"); }
+        else if (key == "active"sv) { if (val.is_boolean()) LoaderAccess::SetActive(g, val.get<bool>()); else Fail(at + ".active", "expected true or false"); }
+        else if (key == "position"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalPosition({v[0], v[1], v[2]}); }
+        else if (key == "rotation"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalRotation(math::Euler(v[0], v[1], v[2])); }
+        else if (key == "scale"sv) { auto v = ReadTriple(val, 3, 3, &ok); if (ok) g->transform().SetLocalScale({v[0], v[1], v[2]}); }
+        else Fail(at + "." + keyText, "unknown object key");
+        if (!ok) Fail(at + "." + keyText, "expected a list of 3 numbers");
     }
 
     if (j.contains("components")) {
@@ -545,8 +570,8 @@ std::string SceneLoader::ResolveAssetPath(std::string_view name, std::string* er
         if (part == "..") return refuse("paths may not leave the assets folder");
     if (!rel.has_extension()) rel += ".json";
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(assetsRoot(), ec);
-    fs::path full = fs::weakly_canonical(root / rel, ec);
+    const fs::path& root = canonicalRoot(ec);
+    fs::path full = ec ? fs::path() : fs::weakly_canonical(root / rel, ec);
     if (ec) return refuse("cannot resolve path");
     // Symbolic links inside assets/ must not lead out of it either.
     auto r = root.string(), f = full.string();
@@ -569,27 +594,58 @@ bool SceneLoader::ReadAssetText(std::string_view name, std::string* text, std::s
     return true;
 }
 
+namespace {
+
+// Checks the parsed text of a template file and keeps its object.
+bool TakeTemplateObject(json doc, json* root, std::string* error, std::string_view name) {
+    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
+        *error = std::string(name) + ": a template file holds {\"object\": {...}}";
+        return false;
+    }
+    *root = std::move(doc["object"]);
+    return true;
+}
+
+}  // namespace
+
+const json* TemplateData::Root() const {
+    if (!parsed) {
+        parsed = true;
+        std::string text;
+        json doc;
+        if (SceneLoader::ReadAssetText(file, &text, &error) && ParseJson(text, &doc, &error, file) &&
+            TakeTemplateObject(std::move(doc), &root, &error, file))
+            error.clear();
+    }
+    return error.empty() ? &root : nullptr;
+}
+
 Template SceneLoader::TemplateFromString(std::string_view text, std::string* error, std::string_view name) {
     json doc;
     if (!ParseJson(text, &doc, error, name)) return {};
-    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object()) {
-        *error = std::string(name) + ": a template file holds {\"object\": {...}}";
-        return {};
-    }
     auto data = std::make_shared<TemplateData>();
     data->file = std::string(name);
-    data->root = std::move(doc["object"]);
+    data->parsed = true;
+    if (!TakeTemplateObject(std::move(doc), &data->root, error, name)) return {};
     return Template(std::string(name), std::move(data));
 }
 
 Template SceneLoader::LoadTemplate(std::string_view name, std::string* error) {
     auto& cache = templateCache();
     if (auto it = cache.find(name); it != cache.end()) return Template(std::string(name), it->second);
-    std::string text;
-    if (!ReadAssetText(name, &text, error)) return {};
-    Template t = TemplateFromString(text, error, name);
-    if (t) cache[std::string(name)] = t.shared();
-    return t;
+    // The file must exist inside the assets folder now; its text is read
+    // and checked when it is first built.
+    const std::string path = ResolveAssetPath(name, error);
+    if (path.empty()) return {};
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        *error = "asset \"" + std::string(name) + "\": file not found (" + path + ")";
+        return {};
+    }
+    auto data = std::make_shared<TemplateData>();
+    data->file = std::string(name);
+    cache[std::string(name)] = data;
+    return Template(std::string(name), std::move(data));
 }
 
 void SceneLoader::ClearTemplateCache() { templateCache().clear(); }
@@ -650,8 +706,13 @@ bool SceneLoader::LoadScene(World& world, const std::string& name, std::string* 
 
 GameObject* SceneLoader::Instantiate(World& world, const Template& tmpl, Transform* parent, const Vector3* position,
                                      const Quaternion* rotation) {
+    const json* root = tmpl.data()->Root();
+    if (!root) {
+        log::Error(tmpl.data()->error);
+        return nullptr;
+    }
     Builder b(world, tmpl.name());
-    GameObject* g = b.BuildObject(tmpl.data()->root, parent, nullptr, false, tmpl.data()->file);
+    GameObject* g = b.BuildObject(*root, parent, nullptr, false, tmpl.data()->file);
     b.ResolveAll({});
     if (!b.errors.empty() || !g) {
         for (auto& e : b.errors) log::Error(e);

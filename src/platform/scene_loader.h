@@ -45,7 +45,10 @@ public:
     static std::vector<GameObject*> LoadFromString(World& world, std::string_view json, std::string* error,
                                                    std::string_view fileName = "<string>");
 
-    // Templates are parsed once and cached by asset name.
+    // Templates are cached by asset name. The file must exist when it is
+    // named; it is parsed once, on its first instantiation, so that a scene
+    // naming many templates loads without reading them (a malformed one then
+    // fails its instantiation with the file named in the logged error).
     static Template LoadTemplate(std::string_view assetName, std::string* error);
     static Template TemplateFromString(std::string_view json, std::string* error,
                                        std::string_view name = "<string>");

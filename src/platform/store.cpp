@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -38,6 +41,80 @@ constexpr const char* kCreateSchema =
 // A write blocked by another connection waits this long before it fails:
 // it runs on the game thread, where a long stall is worse than a lost write.
 constexpr int kBusyTimeoutMs = 200;
+
+// Write-ahead log pages after which its content is copied back into the
+// database file (SQLite's own default), and the growth at which the writer
+// does it itself because the copying thread cannot catch up. That only
+// happens under a stream of writes with no pause: the log starts again from
+// its beginning only once a checkpoint has caught up with the last write.
+constexpr int kCheckpointPages = 1000;
+constexpr int kWriterCheckpointPages = 16 * kCheckpointPages;
+// Once the log starts again, its file is cut back to this size.
+constexpr const char* kLogSizeLimit = "PRAGMA journal_size_limit = 4194304";
+
+// Copies the write-ahead log back into the database file on a thread of
+// its own, with its own connection. A checkpoint waits for the disk (several
+// milliseconds); left to SQLite it runs inside the write that crosses the
+// threshold, on the game thread. A passive checkpoint never blocks the
+// writer, and the log starts again from its beginning at the first write
+// after a checkpoint caught up with it. The thread starts with the first
+// request.
+class Checkpointer {
+public:
+    explicit Checkpointer(std::string path) : path_(std::move(path)) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+    Checkpointer(const Checkpointer&) = delete;
+    Checkpointer& operator=(const Checkpointer&) = delete;
+
+    void Request() {
+        {
+            std::lock_guard lock(mutex_);
+            if (requested_) return;
+            requested_ = true;
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        sqlite3* db = nullptr;
+        // A fresh connection learns that the file uses a write-ahead log
+        // when it first reads it; until then a checkpoint does nothing.
+        if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            log::Warning("store " + path_ + ": no connection for checkpoints (" +
+                         (db ? sqlite3_errmsg(db) : "out of memory") + "); the writer makes them");
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return requested_ || stop_; });
+            if (stop_) break;
+            requested_ = false;
+            lock.unlock();
+            if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close(db);
+    }
+
+    const std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stop_ = false;
+    std::thread thread_;
+};
 
 enum class Kind : int64_t { kInt = 0, kFloat = 1, kString = 2 };
 
@@ -135,8 +212,12 @@ struct Store::Impl {
     // damaged value is never silently thrown away.
     std::unordered_set<std::string, KeyHash, std::equal_to<>> unreadable;
     std::string lastError;
+    // Null when SQLite was built without thread support: the writer then
+    // makes the checkpoints. Stopped, its connection closed, before db.
+    std::unique_ptr<Checkpointer> checkpointer;
 
     ~Impl() {
+        checkpointer.reset();
         sqlite3_finalize(upsert);
         sqlite3_finalize(removeOne);
         sqlite3_finalize(removeAll);
@@ -214,6 +295,30 @@ struct Store::Impl {
         return rc == SQLITE_DONE;
     }
 
+    // Log lengths, in pages, at which the thread is asked for the next
+    // checkpoint and at which the writer makes one itself.
+    int nextRequest = kCheckpointPages;
+    int nextWriterCheckpoint = kWriterCheckpointPages;
+
+    // Called by SQLite after each commit with the log's length in pages.
+    // Replaces SQLite's own checkpoint inside the write. The thread is asked
+    // again only as the log grows, so that between its checkpoints it holds
+    // no lock that would keep the log from starting again.
+    static int OnCommit(void* self, sqlite3* db, const char* dbName, int pages) {
+        Impl& s = *static_cast<Impl*>(self);
+        if (pages < kCheckpointPages) {
+            s.nextRequest = kCheckpointPages;
+            s.nextWriterCheckpoint = kWriterCheckpointPages;
+        } else if (!s.checkpointer || pages >= s.nextWriterCheckpoint) {
+            sqlite3_wal_checkpoint_v2(db, dbName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            s.nextWriterCheckpoint = pages + kWriterCheckpointPages;
+        } else if (pages >= s.nextRequest) {
+            s.checkpointer->Request();
+            s.nextRequest = pages + kCheckpointPages / 4;
+        }
+        return SQLITE_OK;
+    }
+
     bool Prepare(const char* sql, sqlite3_stmt** st, std::string* why) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK) return true;
         *why = sqlite3_errmsg(db);
@@ -280,12 +385,15 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
         return fail();
     }
     const char* sync = durability == Durability::kPowerLoss ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
-    if (!Exec(impl->db, sync, &why)) return fail();
+    if (!Exec(impl->db, sync, &why) || !Exec(impl->db, kLogSizeLimit, &why)) return fail();
     if (version == 0 && !Exec(impl->db, kCreateSchema, &why)) {
         std::string ignored;
         Exec(impl->db, "ROLLBACK", &ignored);
         return fail();
     }
+
+    if (sqlite3_threadsafe() != 0) impl->checkpointer = std::make_unique<Checkpointer>(impl->path);
+    sqlite3_wal_hook(impl->db, &Impl::OnCommit, impl.get());
 
     if (!impl->Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &impl->upsert, &why) ||
         !impl->Prepare("DELETE FROM prefs WHERE key = ?1", &impl->removeOne, &why) ||

@@ -9,7 +9,9 @@
 // may save on every change without caring how often that is.
 //
 // One store belongs to one thread (the game thread) and assumes it is the only
-// writer of its file while open.
+// writer of its file while open. The copying of its write-ahead log back into
+// the file (a checkpoint, which waits for the disk) runs on a thread of the
+// store's own, so no write stalls on it.
 #include <cstddef>
 #include <memory>
 #include <optional>

@@ -246,7 +246,7 @@ namespace {
 bool FoldGroups(const GameObject& g, CanvasGroup::State& s) {
     bool ignoresParents = false;
     for (auto& c : g.components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* group = ComponentAs<CanvasGroup>(c.get());
         if (!group || !group->enabled()) continue;
         if (group->ignoreParentGroups()) {
             ignoresParents = true;
@@ -261,24 +261,25 @@ bool FoldGroups(const GameObject& g, CanvasGroup::State& s) {
 
 }  // namespace
 
-CanvasGroup::State CanvasGroup::Effective(const GameObject& obj) {
-    // Gather the chain up to the nearest group that ignores its parents, then
-    // fold it top-down.
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = &obj.transform(); t; t = t->parent()) {
-        const GameObject* g = t->gameObject();
-        chain.push_back(g);
-        bool stops = false;
-        for (auto& c : g->components())
-            if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() &&
-                                                                          group->ignoreParentGroups())
-                stops = true;
-        if (stops) break;
-    }
-    State s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) FoldGroups(**it, s);
+namespace {
+
+// The groups from the nearest one that ignores its parents down to `t`,
+// folded top-down.
+CanvasGroup::State EffectiveAt(const Transform* t) {
+    if (!t) return {};
+    const GameObject& g = *t->gameObject();
+    bool stops = false;
+    for (auto& c : g.components())
+        if (auto* group = ComponentAs<CanvasGroup>(c.get()); group && group->enabled() && group->ignoreParentGroups())
+            stops = true;
+    CanvasGroup::State s = stops ? CanvasGroup::State{} : EffectiveAt(t->parent());
+    FoldGroups(g, s);
     return s;
 }
+
+}  // namespace
+
+CanvasGroup::State CanvasGroup::Effective(const GameObject& obj) { return EffectiveAt(&obj.transform()); }
 
 void CanvasGroup::VisitFields(FieldVisitor& v) {
     Field(v, "alpha", alpha_);
@@ -409,7 +410,7 @@ struct Entry {
 void Walk(const GameObject& g, const Frame& f, float scale, const CanvasGroup::State& groups,
           std::vector<Entry>& out) {
     for (auto& c : g.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        auto* graphic = ComponentAs<Graphic>(c.get());
         if (!graphic || !graphic->enabled()) continue;
         out.push_back({graphic, f, scale, Clamp01(graphic->color().a) * groups.alpha,
                        graphic->raycastTarget() && groups.blocksRaycasts});
@@ -424,13 +425,17 @@ void Walk(const GameObject& g, const Frame& f, float scale, const CanvasGroup::S
     }
 }
 
+void SortRootCanvases(const std::vector<Canvas*>& all, std::vector<Canvas*>& out) {
+    out.clear();
+    for (Canvas* c : all)
+        if (c->enabled() && !c->gameObject()->destroyPending() && IsRootCanvas(*c->gameObject())) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+}
+
 std::vector<Entry> Collect(World& world) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->enabled() && !c->gameObject()->destroyPending() && IsRootCanvas(*c->gameObject()))
-            canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder() < b->sortOrder(); });
+    if (UIService* ui = world.GetService<UIService>()) ui->RootCanvases(canvases);
+    else SortRootCanvases(world.FindObjectsOfType<Canvas>(), canvases);
     std::vector<Entry> out;
     for (Canvas* c : canvases)
         Walk(*c->gameObject(), RootFrame(*c), c->scaleFactor(), CanvasGroup::Effective(*c->gameObject()), out);
@@ -447,7 +452,7 @@ Button* ButtonFor(Graphic* top) {
     if (!top) return nullptr;
     for (const Transform* t = &top->transform(); t; t = t->parent())
         for (auto& c : t->gameObject()->components())
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled())
+            if (auto* b = ComponentAs<Button>(c.get()); b && b->isActiveAndEnabled())
                 return b->IsInteractable() ? b : nullptr;
     return nullptr;
 }
@@ -510,6 +515,21 @@ bool UI::Press(World& world, std::string_view path, std::string* error) {
 }
 
 // ---- presses ----------------------------------------------------------------------------
+
+void UIService::RootCanvases(std::vector<Canvas*>& out) {
+    const uint64_t epoch = GameObject::hierarchyEpoch(), serial = world_.componentSerial();
+    if (epoch != canvasEpoch_ || serial != canvasSerial_) {
+        canvasEpoch_ = epoch;
+        canvasSerial_ = serial;
+        canvases_.clear();
+        for (Canvas* c : world_.FindObjectsOfType<Canvas>()) canvases_.emplace_back(c);
+    }
+    std::vector<Canvas*> live;
+    live.reserve(canvases_.size());
+    for (auto& ref : canvases_)
+        if (Canvas* c = ref.get()) live.push_back(c);
+    SortRootCanvases(live, out);
+}
 
 void UIService::OnInput() {
     auto* input = world_.GetService<InputService>();

@@ -346,8 +346,14 @@ class UIService final : public Service {
 public:
     explicit UIService(World& world) : world_(world) {}
     void OnInput() override;
+    // The enabled root canvases in drawing order. The scene walk that finds
+    // them is redone only after an activation, a reparenting or a new
+    // component, not on every hit test.
+    void RootCanvases(std::vector<Canvas*>& out);
 
 private:
+    std::vector<Ref<Canvas>> canvases_;  // every canvas on an active object
+    uint64_t canvasEpoch_ = 0, canvasSerial_ = ~0ull;
     struct Press {
         int finger;
         Ref<Button> button;

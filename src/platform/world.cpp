@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "platform/log.h"
@@ -10,6 +11,11 @@
 namespace eng {
 
 World* World::current_ = nullptr;
+
+size_t World::NextServiceId() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 World::World() : previous_(current_) { current_ = this; }
 
@@ -94,12 +100,14 @@ GameObject* World::Find(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
     bool isPath = path.find('/') != std::string_view::npos;
+    // Names first: asking every object whether it is active would refresh
+    // each one's cached state after any activation change.
     for (auto& o : objects_) {
         GameObject* g = o.get();
-        if (g->dead_ || !g->activeInHierarchy()) continue;
+        if (g->dead_) continue;
         if (!isPath) {
-            if (g->name() == path) return g;
-        } else if (!g->transform().parent() && g->name() == first) {
+            if (g->name() == path && g->activeInHierarchy()) return g;
+        } else if (!g->transform().parent() && g->name() == first && g->activeInHierarchy()) {
             Transform* t = g->transform().Find(rest);
             if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
         }
@@ -210,13 +218,18 @@ void World::RunPendingStarts() {
 
 void World::MergeAdded() {
     if (added_.empty()) return;
-    for (Component* c : added_) {
-        auto key = [](const Component* x) {
-            return std::pair<int, uint64_t>(x->info_ ? x->info_->executionOrder : 0, x->sequence_);
-        };
-        auto pos = std::upper_bound(live_.begin(), live_.end(), c,
+    auto key = [](const Component* x) {
+        return std::pair<int, uint64_t>(x->info_ ? x->info_->executionOrder : 0, x->sequence_);
+    };
+    auto insert = [&](std::vector<Component*>& list, Component* c) {
+        auto pos = std::upper_bound(list.begin(), list.end(), c,
                                     [&](const Component* a, const Component* b) { return key(a) < key(b); });
-        live_.insert(pos, c);
+        list.insert(pos, c);
+    };
+    for (Component* c : added_) {
+        if (c->phases_ & Component::kFixedUpdate) insert(fixedUpdates_, c);
+        if (c->phases_ & Component::kUpdate) insert(updates_, c);
+        if (c->phases_ & Component::kLateUpdate) insert(lateUpdates_, c);
     }
     added_.clear();
 }
@@ -238,13 +251,13 @@ std::vector<Ref<Component>> World::LiveComponents() const {
 }
 
 template <class F>
-void World::ForEachLive(F&& f) {
+void World::ForEachLive(std::vector<Component*>& list, F&& f) {
     MergeAdded();
     // Components added during the phase are merged at the next phase; the
     // ones destroyed are only flagged until the end of the frame.
-    const size_t count = live_.size();
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (!c || c->destroyPending_ || !c->started_ || !c->enabled_) continue;
         if (!c->gameObject()->activeInHierarchy()) continue;
         f(*c);
@@ -287,7 +300,9 @@ void World::Sweep() {
     if (inFrame_ || !sweepNeeded_) return;
     sweepNeeded_ = false;
     auto dead = [](const Component* c) { return !c || c->dead_; };
-    std::erase_if(live_, dead);
+    std::erase_if(fixedUpdates_, dead);
+    std::erase_if(updates_, dead);
+    std::erase_if(lateUpdates_, dead);
     std::erase_if(added_, dead);
     std::erase_if(startQueue_, dead);
     std::vector<std::unique_ptr<GameObject>> doomed;
@@ -372,17 +387,17 @@ void World::Step(float unscaledDt) {
             fixedAccumulator_ -= t.fixedDeltaTime;
             t.fixedTime += t.fixedDeltaTime;
             t.inFixedStep = true;
-            ForEachLive([](Component& c) { c.FixedUpdate(); });
+            ForEachLive(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
             for (auto& s : services_) s->OnFixedStep(t.fixedDeltaTime);
             scheduler_.RunFixedStepRoutines();
             t.inFixedStep = false;
         }
         RunPendingStarts();
-        ForEachLive([](Component& c) { c.Update(); });
+        ForEachLive(updates_, [](Component& c) { c.Update(); });
         scheduler_.RunDeferred();
         scheduler_.RunRoutines();
         for (auto& s : services_) s->OnAfterRoutines();
-        ForEachLive([](Component& c) { c.LateUpdate(); });
+        ForEachLive(lateUpdates_, [](Component& c) { c.LateUpdate(); });
     }
     for (auto& s : services_) s->OnRender();
 

@@ -89,6 +89,8 @@ public:
             for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
+    // Grows with every component added anywhere in the world.
+    uint64_t componentSerial() const { return nextSequence_; }
     // Root objects in creation order.
     std::vector<GameObject*> roots() const;
     size_t objectCount() const;
@@ -131,14 +133,17 @@ public:
     T& AddService(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        serviceIndex_[std::type_index(typeid(T))] = s.get();
+        const size_t id = ServiceId<T>();
+        if (serviceSlots_.size() <= id) serviceSlots_.resize(id + 1, nullptr);
+        serviceSlots_[id] = s.get();
         services_.push_back(std::move(s));
         return ref;
     }
+    // An array lookup: game code asks for services every frame.
     template <class T>
     T* GetService() const {
-        auto it = serviceIndex_.find(std::type_index(typeid(T)));
-        return it == serviceIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = ServiceId<T>();
+        return id < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[id]) : nullptr;
     }
 
     // ---- used by GameObject, Component and the scene loader ---------------
@@ -156,7 +161,7 @@ private:
     void MergeAdded();
     std::vector<Ref<Component>> LiveComponents() const;
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(std::vector<Component*>& list, F&& f);
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void FlushDestroyed();
@@ -171,8 +176,10 @@ private:
     Scheduler scheduler_{time_};
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> live_;    // sorted by (execution order, creation)
-    std::vector<Component*> added_;   // merged into live_ at phase starts
+    // Started components of each stepped phase, only those whose type
+    // overrides it, sorted by (execution order, creation).
+    std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
+    std::vector<Component*> added_;   // merged into the phase lists at phase starts
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -182,7 +189,14 @@ private:
     uint64_t nextSequence_ = 0;
 
     std::vector<std::unique_ptr<Service>> services_;
-    std::unordered_map<std::type_index, Service*> serviceIndex_;
+    // By service type's number (ServiceId), null where none was added.
+    std::vector<Service*> serviceSlots_;
+    static size_t NextServiceId();
+    template <class T>
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
+    }
 
     std::vector<std::string> buildScenes_{"scenes/loader.json", "scenes/main.json"};
     int activeScene_ = -1;

@@ -185,3 +185,34 @@ TEST_F(Lifecycle, LoadingASceneKeepsOnlyObjectsMarkedToSurvive) {
 }
 
 }  // namespace
+
+// Only the phases a type overrides are stepped: the override may come from
+// a base between it and Component, may be private, and a type the world
+// does not know when it is added (a bare unique_ptr) is stepped in all.
+class LateOnly : public eng::Component {
+public:
+    void LateUpdate() override { journal.push_back("late"); }
+};
+class InheritsLate : public LateOnly {};
+class PrivateFixed : public eng::Component {
+    void FixedUpdate() override { journal.push_back("fixed"); }
+};
+class Plain : public eng::Component {};
+
+static_assert(eng::PhasesOf<Plain>::value() == 0);
+static_assert(eng::PhasesOf<LateOnly>::value() == eng::Component::kLateUpdate);
+static_assert(eng::PhasesOf<InheritsLate>::value() == eng::Component::kLateUpdate);
+static_assert(eng::PhasesOf<Recorder>::value() == eng::Component::kUpdate);
+static_assert(eng::PhasesOf<PrivateFixed>::value() == eng::Component::kFixedUpdate);
+
+TEST_F(Lifecycle, EachPhaseStepsTheComponentsThatOverrideItInOrder) {
+    eng::GameObject* g = world.CreateObject("G");
+    g->AddComponent<InheritsLate>();
+    g->AddComponent<PrivateFixed>();
+    auto* bare = g->AddComponent(std::make_unique<InheritsLate>());
+    EXPECT_EQ(bare->phases(), eng::Component::kAllPhases);
+    Add(g, "r");
+    journal.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "fixed", "r.Update", "late", "late"}));
+}

@@ -2,7 +2,13 @@
 // kind of bad file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "platform/registry.h"
+#include "platform/scene_loader.h"
 #include "support/world_fixture.h"
 
 namespace {
@@ -161,6 +167,39 @@ TEST_F(Loader, ShippedScenesLoad) {
     world.SetBuildScenes({"scenes/loader.json", "scenes/main.json"});
     EXPECT_TRUE(world.LoadSceneNow(0));
     EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Templates named by a scene are read on first use: a scene naming a
+// malformed one still loads, and building it fails with the file named.
+TEST_F(Loader, TemplateIsParsedOnFirstInstantiation) {
+    namespace fs = std::filesystem;
+    const std::string oldRoot = eng::SceneLoader::AssetsRoot();
+    const fs::path root = fs::temp_directory_path() / ("sr-lazy-templates-" + std::to_string(getpid()));
+    fs::create_directories(root / "templates");
+    std::ofstream(root / "templates/good.json") << R"({"object": {"name": "Good", "children": [{"name": "Kid"}]}})";
+    std::ofstream(root / "templates/bad.json") << R"({"object": {"name": )";
+    eng::SceneLoader::SetAssetsRoot(root.string());
+
+    std::string error = LoadError(R"({"objects": [
+        {"name": "A", "components": [{"type": "TestLoadable", "prefab": {"asset": "templates/good"}}]},
+        {"name": "B", "components": [{"type": "TestLoadable", "prefab": {"asset": "templates/bad"}}]}]})");
+    EXPECT_EQ(error, "");
+    Loadable* a = world.Find("A")->GetComponent<Loadable>();
+    Loadable* b = world.Find("B")->GetComponent<Loadable>();
+    eng::GameObject* good = world.Instantiate(a->prefab);
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(good->transform().Find("Kid"));
+    EXPECT_FALSE(world.Instantiate(b->prefab));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("templates/bad: malformed JSON"), std::string::npos) << errors[0];
+    errors.clear();
+
+    eng::SceneLoader::SetAssetsRoot(oldRoot);
+    fs::remove_all(root);
 }
 
 }  // namespace

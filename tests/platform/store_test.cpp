@@ -218,6 +218,31 @@ TEST(StoreWrites, UnchangedValueWritesNothingAndAnyRealChangeIsWritten) {
     EXPECT_EQ(s->GetString("zero to empty string"), "");
 }
 
+// ---- the write-ahead log is copied back off the writer's thread ----------------------
+
+// A burst of writes long enough for a few checkpoints, yet far below the log
+// length at which the writer would make one itself: the database file takes
+// the data while the store stays open, and the last value of every key reads
+// back after reopening.
+TEST(StoreCheckpoints, ABurstOfWritesReachesTheDatabaseFileAndSurvivesReopen) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    auto s = MustOpen(path);
+    constexpr int kKeys = 300, kWrites = 900;  // about 3,300 log pages
+    const std::string filler(3000, 'x');
+    for (int i = 0; i < kWrites; ++i)
+        ASSERT_TRUE(s->SetString("k" + std::to_string(i % kKeys), filler + std::to_string(i)));
+    const auto copied = [&] { return fs::file_size(path) >= static_cast<uintmax_t>(kKeys) * filler.size(); };
+    for (int i = 0; i < 1000 && !copied(); ++i) usleep(10'000);
+    EXPECT_TRUE(copied()) << "the database file holds " << fs::file_size(path) << " bytes";
+
+    s.reset();
+    s = MustOpen(path);
+    ASSERT_EQ(s->Count(), static_cast<size_t>(kKeys));
+    for (int k = 0; k < kKeys; ++k)
+        EXPECT_EQ(s->GetString("k" + std::to_string(k)), filler + std::to_string(kWrites - kKeys + k));
+}
+
 // ---- failures ------------------------------------------------------------------------
 
 TEST(StoreFailures, FailedWriteKeepsThePreviousValue) {

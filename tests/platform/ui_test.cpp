@@ -297,6 +297,30 @@ TEST_F(UITest, SiblingOrderAndSortOrderDecideWhoIsOnTop) {
     EXPECT_EQ(elements.back().graphic->gameObject(), Get("Low/C"));
 }
 
+// The hit test keeps its list of canvases between calls; every change of
+// the scene between two calls, within one frame, still shows at once.
+TEST_F(UITest, HitTestSeesCanvasChangesAtOnce) {
+    Load(R"({"objects": [{"name": "Low", "components": [{"type": "Canvas", "sortOrder": 0}], "children": [
+        {"name": "C", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "Button"}]}]},
+        {"name": "Top", "children": [
+        {"name": "T", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+          "sizeDelta": [0, 0]}, {"type": "Image"}, {"type": "Button"}]}]}]})");
+    Button* low = Get<Button>("Low/C");
+    Button* top = Get<Button>("Top/T");
+    EXPECT_EQ(UI::ButtonAt(kCentre), low);
+    world.Find("Top")->AddComponent<eng::Canvas>()->SetSortOrder(3);
+    EXPECT_EQ(UI::ButtonAt(kCentre), top) << "a canvas added to an active object";
+    world.Find("Top")->SetActive(false);
+    EXPECT_EQ(UI::ButtonAt(kCentre), low) << "its object deactivated";
+    world.roots().back()->SetActive(true);
+    EXPECT_EQ(UI::ButtonAt(kCentre), top);
+    world.Find("Top")->transform().SetParent(&world.Find("Low")->transform(), false);
+    EXPECT_EQ(UI::ButtonAt(kCentre), top) << "nested: drawn after its new parent's children";
+    world.DestroyImmediate(world.Find("Low/Top"));
+    EXPECT_EQ(UI::ButtonAt(kCentre), low) << "destroyed";
+}
+
 TEST_F(UITest, TouchesClickTheButtonTheyPressedAndReleased) {
     struct Case {
         const char* name;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -395,6 +397,62 @@ TEST_F(RosterTest, ASoldCarLeavesATombstoneUntilTheNextSaveAndTheHallCloses) {
     showroom->DeleteCarByIndex(5);
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(Saved(), (Records{"1;1;-1;-1;0"}));
+}
+
+// A keep builds only the new car when the others already stand where a
+// rebuild would put them, and otherwise rebuilds: either way the hall is the
+// one a rebuild from the saved roster gives.
+TEST_F(RosterTest, AKeepBuildsOnlyTheNewCarWhenARebuildWouldLeaveTheOthersInPlace) {
+    struct Case {
+        const char* name;
+        Records records;
+        int looping;
+        std::function<void()> before;  // what happened in the hall since it was built
+        bool onlyTheNewCar;
+    };
+    const Case cases[] = {
+        {"empty hall", {}, 3, nullptr, true},
+        {"two cars on the first slots", {"1;2;-1;-1;-1", "4;-999;0;-1;2"}, 3, nullptr, true},
+        {"a slot opened before the taken ones", {"1;2;-1;-1;-1", "4;-999;0;-1;2"}, 0,
+         [] { PrefStore::SetInt("LoopingLevels", 3); }, false},
+        {"a car sold", {"1;2;-1;-1;-1", "4;-999;0;-1;2"}, 3,
+         [this] { showroom->DeleteCarByIndex(0); }, false},
+        // A part is put on the standing car as it is bought, so the car stays.
+        {"a car's part changed", {"1;2;-1;-1;-1", "4;-999;0;-1;2"}, 3,
+         [this] { CarOn("A")->SetWindow(1); }, true},
+    };
+    // Each slot's record position and car model, or -1 for an empty one.
+    auto layout = [&] {
+        std::vector<std::pair<int, int>> l;
+        for (const char* name : {"A", "B", "C", "D"}) {
+            ShowroomCarEntity* car = CarOn(name);
+            l.emplace_back(Slot(name)->isEmpty() ? -1 : Slot(name)->indexInSaveData, car ? car->indexInList : -1);
+        }
+        return l;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenHall(c.records, c.looping);
+        std::vector<GameObject*> standing;
+        for (auto& car : showroom->generatedCarList) standing.push_back(car.get());
+        if (c.before) c.before();
+        showroom->GenerateShowroomCar(2, 1);
+        ASSERT_FALSE(showroom->showroomFull);
+        showroom->SaveNewCarToShowroom();
+        Step();
+        const auto kept = layout();
+        ASSERT_EQ(showroom->targetShowroomItem->assignedCar->indexInList, 2);
+        const bool reused = standing.size() <= showroom->generatedCarList.size() &&
+                            std::equal(standing.begin(), standing.end(), showroom->generatedCarList.begin(),
+                                       [](GameObject* a, const eng::Ref<GameObject>& b) { return a == b.get(); });
+        EXPECT_EQ(reused, c.onlyTheNewCar);
+        const size_t cars = world.FindObjectsOfType<ShowroomCarEntity>(true).size();
+
+        showroom->SortShowroomCars();
+        Step();
+        EXPECT_EQ(kept, layout());
+        EXPECT_EQ(cars, world.FindObjectsOfType<ShowroomCarEntity>(true).size());
+    }
 }
 
 // ---- the hall's gates ---------------------------------------------------------------------------------
