@@ -27,6 +27,7 @@ its confetti. Two display cars by the entrance appear once their models have
 been won. Standard library only; a run writes the same file byte for byte.
 """
 import argparse
+import json
 import math
 import os
 import sys
@@ -61,6 +62,22 @@ JOYSTICK_RANGE = 130  # canvas units from the base's centre to a full push
 # Display cars: (name, position, yaw, primary model, secondary model).
 DISPLAY = [("DisplayCarLeft", (-7, 0, -2), 180, 9, 19), ("DisplayCarRight", (7, 0, -2), 180, 24, 29)]
 
+# Furniture unlocked by video (or a free button): (name, position, yaw, ring
+# offset from the piece, kind). Each stands clear of the podiums and aisles.
+FURNITURE = [("FurnitureSofa", (-18.5, 0, -5.5), 90, (3.2, 0, 0), "sofa"),
+             ("FurniturePlant", (-5.5, 0, 22), 0, (0, 0, -2.6), "plant"),
+             ("FurnitureFountain", (5.5, 0, 22), 0, (0, 0, -2.8), "fountain"),
+             ("FurnitureLamp", (20.5, 0, 8), 0, (-1.7, 0, 0), "lamp")]
+# Special cars: (name, area name, position, yaw, showroom car model). They
+# stand in the back hall's middle, facing the entrance.
+SPECIAL = [("SpecialSlot1", "special_car_1", (-6, 0, 39), 180, 27),
+           ("SpecialSlot2", "special_car_2", (6, 0, 39), 180, 22)]
+RING_FILL_TIME = 1.5
+# The video rings stand in two groups that the channel's readiness check
+# shows only while their video is ready: furniture and the segway ("dj_mfzs"),
+# the podium and special cars ("item_mfzs").
+RINGS_DJ = "VideoRings/Furniture"
+RINGS_ITEM = "VideoRings/Cars"  # seconds of standing in a video ring before it asks
 HALF_WIDTH = 22
 Z_MIN, Z_MAX = -8, 48
 
@@ -107,6 +124,19 @@ M = {
     "tyre": material("segway_tyre", hexc("#212529"), gloss=0.2),
     "note": material("money_note", hexc("#51cf66"), gloss=0.2),
     "offer": material("segway_offer_ring", hexc("#339af0", 0.55), shader="transparent"),
+    "video": material("video_badge", hexc("#f03e3e"), shader="unlit"),
+    "video_mark": material("video_badge_mark", hexc("#ffffff"), shader="unlit"),
+    "fill": material("ring_fill", hexc("#ffffff", 0.5), shader="transparent"),
+    # Locked furniture and special cars: flat, dark and a little see-through.
+    "locked": material("locked_silhouette", hexc("#212529", 0.8), shader="transparent"),
+    "car_silhouette": material("car_silhouette", hexc("#101113"), shader="unlit"),
+    "sofa": material("furniture_sofa", hexc("#c2255c"), gloss=0.3),
+    "wood": material("furniture_wood", hexc("#8d5524"), gloss=0.4),
+    "leaf": material("furniture_leaf", hexc("#37b24d"), gloss=0.3),
+    "pot": material("furniture_pot", hexc("#f8f9fa"), gloss=0.6),
+    "lamp": material("furniture_lamp_shade", hexc("#ffe066"), shader="unlit"),
+    "water": material("furniture_water", hexc("#74c0fc", 0.8), shader="transparent"),
+    "stone": material("furniture_stone", hexc("#ced4da"), gloss=0.5),
 }
 
 
@@ -197,12 +227,22 @@ def spend_area(name, item_id, price):
              "moneyAmountText": ref(name + "/UnlockArea/PriceText"), "linkedUnlockableItem": ref(name)}]
 
 
+def video_ring(name, item_id):
+    """The video side of a reward podium's ring: filling it asks for a video
+    that opens the podium."""
+    return [{"type": "UnlockableItemCollider", "unlockAreaName": item_id, "fillObject": ref(RINGS_ITEM + "/" + name + "/Fill"),
+             "fillTime": RING_FILL_TIME, "linkedUnlockableItem": ref(name)}]
+
+
 def reward_slot(name, item_id, position, yaw, price, paid_by_money):
+    """A locked reward podium and, for one opened by video, its ring (which
+    stands in the video-ring group; a spend area stays in the slot)."""
     o = slot(name, position, yaw, 0, gated_by=name)
+    area = name + "/UnlockArea" if paid_by_money else RINGS_ITEM + "/" + name
     o["components"].append({
         "type": "UnlockableItem",
         "id": item_id,
-        "unlockAreaReference": ref(name + "/UnlockArea"),
+        "unlockAreaReference": ref(area),
         "openByReward": True,
         "unlockMoney": price,
         "unlockedObject": ref(name + "/Podium"),
@@ -213,18 +253,158 @@ def reward_slot(name, item_id, position, yaw, price, paid_by_money):
     o["children"][0]["active"] = False  # the podium shows once unlocked
     o["children"] += [
         part("Silhouette", "cylinder", M["silhouette"], (0, 0.15, 0), (6.6, 0.15, 6.6)),
-        # The ring in front of the podium where money is paid or a video asked for.
-        obj("UnlockArea", (0, 0.02, 5.2), tag="SpendArea" if paid_by_money else None, children=[
-            part("Ring", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
-        # Turned with the podium (which faces the entrance), so it reads from the south.
-        ] + ([obj("PriceText", (0, 1.9, 0), (0, 180, 0), components=[
-            {"type": "Text", "text": "", "fontSize": 130, "color": "#2b8a3e", "raycastTarget": False}])]
-             if paid_by_money else []),
-            components=[{"type": "SphereCollider", "radius": 1.3}] + (spend_area(name, item_id, price)
-                                                                      if paid_by_money else [])),
         obj("MoneyTarget", (0, 1.2, 0)),
     ]
-    return o
+    if not paid_by_money:
+        assert yaw == 180
+        ring = obj(name, (position[0], 0.02, position[2] - 5.2), components=[
+            {"type": "SphereCollider", "radius": 1.3}] + video_ring(name, item_id), children=[
+            fill_disc("Fill", M["ring"]),
+            video_badge(),
+        ])
+        return o, ring
+    # The ring in front of the podium where money is paid.
+    o["children"].append(obj("UnlockArea", (0, 0.02, 5.2), tag="SpendArea", children=[
+        part("Ring", "cylinder", M["ring"], (0, 0, 0), (2.6, 0.01, 2.6)),
+        # Turned with the podium (which faces the entrance), so it reads from the south.
+        obj("PriceText", (0, 1.9, 0), (0, 180, 0), components=[
+            {"type": "Text", "text": "", "fontSize": 130, "color": "#2b8a3e", "raycastTarget": False}])],
+        components=[{"type": "SphereCollider", "radius": 1.3}] + spend_area(name, item_id, price)))
+    return o, None
+
+
+def video_badge(height=2.0):
+    """The ring's video badge at "Canvas/VideoIcon", shown as the channel's
+    video-icon switch says: a red plate with a white play mark, facing south."""
+    return obj("Canvas", (0, height, 0), children=[
+        obj("VideoIcon", children=[
+            part("Plate", "box", M["video"], (0, 0, 0), (0.9, 0.6, 0.06)),
+            part("Mark", "cylinder", M["video_mark"], (0, 0, -0.05), (0.28, 0.02, 0.28), rotation=(90, 0, 0)),
+        ])])
+
+
+def fill_disc(name, marker, extra=()):
+    """The ring's look (its marker and inner disc, and `extra`), hidden once
+    what the ring offers is unlocked."""
+    return obj(name, children=[part("Marker", "cylinder", marker, (0, 0, 0), (2.6, 0.01, 2.6)),
+                               part("Disc", "cylinder", M["fill"], (0, 0.02, 0), (1.6, 0.01, 1.6))] + list(extra))
+
+
+def screen_button(name, label):
+    return obj(name, active=False, components=[
+        {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 420],
+         "sizeDelta": [420, 150]},
+        {"type": "Image", "color": "#2f9e44", "sprite": "button"},
+        {"type": "Button"}], children=[
+        obj("Label", components=[{"type": "Text", "text": label, "fontSize": 60, "raycastTarget": False}])])
+
+
+def furniture_shape(kind, mat):
+    m = (lambda key: M["locked"]) if mat == "locked" else (lambda key: M[key])
+    if kind == "sofa":
+        return [part("Seat", "box", m("sofa"), (0, 0.35, 0), (3.2, 0.5, 1.2)),
+                part("Back", "box", m("sofa"), (0, 0.9, -0.5), (3.2, 0.9, 0.3)),
+                part("ArmL", "box", m("sofa"), (-1.5, 0.6, 0), (0.3, 0.7, 1.2)),
+                part("ArmR", "box", m("sofa"), (1.5, 0.6, 0), (0.3, 0.7, 1.2))]
+    if kind == "plant":
+        return [part("Pot", "cylinder", m("pot"), (0, 0.4, 0), (0.9, 0.4, 0.9)),
+                part("Leaves", "sphere", m("leaf"), (0, 1.5, 0), (1.6, 1.8, 1.6))]
+    if kind == "fountain":
+        return [part("Basin", "cylinder", m("stone"), (0, 0.3, 0), (2.4, 0.3, 2.4)),
+                part("Water", "cylinder", m("water"), (0, 0.55, 0), (2.1, 0.05, 2.1)),
+                part("Column", "cylinder", m("stone"), (0, 1.1, 0), (0.4, 0.8, 0.4)),
+                part("Bowl", "cylinder", m("stone"), (0, 1.9, 0), (1.1, 0.12, 1.1))]
+    return [part("Pole", "cylinder", m("wood"), (0, 1.1, 0), (0.12, 1.1, 0.12)),
+            part("Foot", "cylinder", m("wood"), (0, 0.05, 0), (0.7, 0.05, 0.7)),
+            part("Shade", "cylinder", m("lamp"), (0, 2.3, 0), (0.9, 0.35, 0.9))]
+
+
+def furniture(name, position, yaw, ring_offset, kind):
+    """A piece of furniture: its dark silhouette until unlocked, its ring
+    beside it (the ring object holds the component and its trigger)."""
+    ring = tuple(p + o for p, o in zip(position, ring_offset))
+    piece = obj(name, position, (0, yaw, 0), children=[
+        obj("Silhouette", children=furniture_shape(kind, "locked")),
+        obj("Unlocked", active=False, children=furniture_shape(kind, "real")),
+        obj("Confetti", (0, 2.0, 0), (-90, 0, 0), components=[confetti()]),
+    ])
+    return piece, obj(name, (ring[0], 0.02, ring[2]), components=[
+            {"type": "SphereCollider", "radius": 1.3},
+            {"type": "UnlockableCosmetics", "unlockAreaName": name, "fillObject": ref(RINGS_DJ + "/" + name + "/Fill"),
+             "fillTime": RING_FILL_TIME, "interactionCollider": ref(RINGS_DJ + "/" + name), "silhouetteObject": ref(name + "/Silhouette"),
+             "unlockedObject": ref(name + "/Unlocked"), "unlockButton": ref("HallButtons/" + name + "Button"),
+             "confettiParticle": ref(name + "/Confetti"), "unlockWithFill": True}], children=[
+            fill_disc("Fill", M["offer"]),
+            video_badge(),
+        ])
+
+
+def load_car(model):
+    path = os.path.join(ROOT, "assets", "templates", "cars", "showroom_car_%02d.json" % model)
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return json.loads(text[text.index("{"):])["object"]
+
+
+def rebase_refs(value, prefix):
+    """Refs of an inlined template are relative to its root; in the hall they
+    are relative to the hall's root."""
+    if isinstance(value, dict):
+        if "ref" in value and isinstance(value["ref"], str):
+            value["ref"] = prefix if value["ref"] in (".", "") else prefix + "/" + value["ref"]
+        for v in value.values():
+            rebase_refs(v, prefix)
+    elif isinstance(value, list):
+        for v in value:
+            rebase_refs(v, prefix)
+
+
+def renderer_paths(o, path=""):
+    out = []
+    for c in o.get("components", []):
+        if c.get("type") == "MeshRenderer":
+            out.append((path, c.get("material")))
+    for ch in o.get("children", []):
+        out += renderer_paths(ch, (path + "/" if path else "") + ch["name"])
+    return out
+
+
+def special_slot(name, area, position, yaw, model):
+    """A special car's slot: the car stands on it as a silhouette until two
+    videos in its ring have been watched (one per visit)."""
+    o = slot(name, position, yaw, 0)
+    car_path = name + "/Podium/Piston/Turntable/Car"
+    car = load_car(model)
+    car["name"] = "Car"
+    rebase_refs(car, car_path)
+    entity = next(c for c in car["components"] if c["type"] == "ShowroomCarEntity")
+    entity["isSpecialCar"] = True
+    entity["specialCarID"] = area + "_parts"
+    paths = renderer_paths(car)
+    by = lambda p: car_path + "/" + p
+    paint = [by(p) for p, m in paths if m and m.endswith("_paint")]
+    trim = [by(p) for p, m in paths if m == "car_trim"]
+    first = lambda mat: next(by(p) for p, m in paths if m == mat)
+    glass = [by(p) for p, m in paths if m == "car_glass"]
+    o["children"][0]["children"][1]["children"][1]["children"].append(car)
+    o["components"][0]["unlockCarRV"] = ref(RINGS_ITEM + "/" + name)
+    assert yaw == 180
+    ring = obj(name, (position[0], 0.02, position[2] - 5.2), components=[
+            {"type": "SphereCollider", "radius": 1.3},
+            {"type": "UnlockCarRV", "targetShowroomItem": ref(name), "carReference": ref(car_path),
+             "rims": [ref(car_path + "/Body/Rims/Stock")] + [ref(car_path + "/Body/Rims/Rim%d" % i) for i in range(6)],
+             "unlockAreaName": area, "fillObject": ref(RINGS_ITEM + "/" + name + "/Fill"),
+             "customizationAreaHolder": ref(name + "/GearIcon"),
+             "fillTime": RING_FILL_TIME, "rewardWatchTimeText": ref(RINGS_ITEM + "/" + name + "/Fill/Count"),
+             "frontLightRenderer": ref(first("car_headlamp")), "backLightRenderer": ref(first("car_taillamp")),
+             "otherGlassRenderer": ref(glass[0]), "doorGlassRenderer": ref(glass[-1]),
+             "otherRenderers": [ref(p) for p in trim], "paintableRenderers": [ref(p) for p in paint],
+             "silhouetteMaterial": "hall_car_silhouette"}], children=[
+            fill_disc("Fill", M["ring"], [obj("Count", (0, 1.4, 0), components=[
+                {"type": "Text", "text": "0/2", "fontSize": 120, "color": "#f8f9fa", "raycastTarget": False}])]),
+            video_badge(2.4),
+        ])
+    return o, ring
 
 
 def blocker():
@@ -306,7 +486,7 @@ def character():
          "DefaultRunSpeed": 6.0, "ExtraSpeed": 10.0, "rotSpeed": 10.0,
          "navMeshAgent": ref("ShowroomCharacter"),
          "animator": ref("ShowroomCharacter"),
-         "segwayRewardCanvas": ref("SegwayOffer"),
+         "segwayRewardCanvas": ref(RINGS_DJ + "/SegwayOffer"),
          "Segway": ref("Segway"),
          "WomanVisual": ref("ShowroomCharacter/WomanVisual"),
          "WomanVisualOnSegway": ref("ShowroomCharacter/WomanVisualOnSegway"),
@@ -344,12 +524,31 @@ def segway():
             part("Column", "box", M["segway"], (-0.16, 0.7, 0), (0.06, 1.0, 0.06)),
             part("Bar", "box", M["segway"], (-0.16, 1.2, 0), (0.06, 0.06, 0.56)),
         ]),
-        obj("SegwayOffer", (SEGWAY[0], 0.02, SEGWAY[2]), children=[
-            part("Ring", "cylinder", M["offer"], (0, 0, 0), (2.8, 0.01, 2.8)),
-            obj("Label", (0, 2.2, 0), components=[
-                {"type": "Text", "text": "骑行", "fontSize": 120, "color": "#1c7ed6", "raycastTarget": False}]),
-        ]),
     ]
+
+
+def segway_offer():
+    """The segway's ring: it sits in the video-ring group; the character
+    hides it while riding."""
+    return obj("SegwayOffer", (SEGWAY[0], 0.02, SEGWAY[2]), components=[
+        {"type": "SphereCollider", "radius": 1.4},
+        {"type": "UnlockableSegway", "charMovement": ref("ShowroomCharacter"), "fillTime": RING_FILL_TIME,
+         "interactionCollider": ref(RINGS_DJ + "/SegwayOffer"), "unlockButton": ref("HallButtons/SegwayButton"),
+         "unlockWithFill": True}], children=[
+        part("Ring", "cylinder", M["offer"], (0, 0, 0), (2.8, 0.01, 2.8)),
+        obj("Label", (0, 2.2, 0), components=[
+            {"type": "Text", "text": "骑行", "fontSize": 120, "color": "#1c7ed6", "raycastTarget": False}]),
+        video_badge(3.0),
+    ])
+
+
+def hall_buttons():
+    """The free unlock buttons of the rings in button mode, on a screen
+    canvas of the hall; each shows while the character stands in its ring."""
+    return obj("HallButtons", components=[
+        {"type": "Canvas", "sortOrder": 5, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+        children=[screen_button(f[0] + "Button", "免费解锁") for f in FURNITURE] +
+        [screen_button("SegwayButton", "免费骑行")])
 
 
 def room():
@@ -376,7 +575,28 @@ def room():
 
 def hall():
     slots = [slot(n, p, y, lvl) for n, p, y, lvl in FRONT + BACK]
-    rewarded = [reward_slot(*r) for r in REWARDED]
+    rewarded, item_rings = [], []
+    for r in REWARDED:
+        o, ring = reward_slot(*r)
+        rewarded.append(o)
+        if ring:
+            item_rings.append(ring)
+    specials = []
+    for sp in SPECIAL:
+        o, ring = special_slot(*sp)
+        specials.append(o)
+        item_rings.append(ring)
+    pieces, dj_rings = [], []
+    for f in FURNITURE:
+        piece, ring = furniture(*f)
+        pieces.append(piece)
+        dj_rings.append(ring)
+    dj_rings.append(segway_offer())
+    video_rings = obj("VideoRings", components=[
+        {"type": "UpdateAdShow", "Segway_FunitureAd": ref(RINGS_DJ), "Car_CarSpaceAd": ref(RINGS_ITEM)}], children=[
+        obj(RINGS_DJ.split("/")[1], children=dj_rings),
+        obj(RINGS_ITEM.split("/")[1], children=item_rings),
+    ])
     order = [n for n, _, _, _ in FRONT + BACK] + [r[0] for r in REWARDED]
     assert all(o.get("tag") == "Podium" for o in slots + rewarded)
     controller = {
@@ -394,12 +614,13 @@ def hall():
     }
     # The slots come first among the children: the first slot in scene order
     # is the first one filled.
-    children = slots[:len(FRONT)] + rewarded + slots[len(FRONT):] + [
+    # The special slots stay off the roster's list: only their own videos fill them.
+    children = slots[:len(FRONT)] + rewarded + slots[len(FRONT):] + specials + pieces + [
         blocker(),
         room(),
     ] + [display_car(*d) for d in DISPLAY] + [
         character(),
-    ] + segway() + [
+    ] + segway() + [video_rings, hall_buttons()] + [
         obj("ShowroomCamera", (0, 6, -12), (20, 0, 0), active=False, components=[
             {"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3, "farClipPlane": 300, "depth": 2}]),
         # The walk camera: above and behind the character, looking down the
@@ -451,6 +672,7 @@ def main():
     write(args.assets, "templates/showroom/hall.json",
           "Generated by tools/gen_hall.py (do not edit by hand): the showroom hall with its roster controller, "
           "13 podium slots (6 open, 4 opening with levels behind the back-hall barrier, 3 reward podiums), "
+          "2 special-car slots, 4 pieces of furniture, the video rings, "
           "the display cars, the walking character and the close-up camera. The main scene places it away from "
           "the roads.", hall())
     write(args.assets, "templates/showroom/money_note.json",

@@ -267,7 +267,36 @@ def showroom_view():
             ]),
             button("CloseCustomizationButton", "返回", (230, 300), (400, 170), BLUE, anchor=(0.5, 0), font=56),
         ], active=False),
+        parts_tutorial(),
     ])
+
+
+def parts_tutorial():
+    """The first close-up view's tutorial: four bobbing arrows over the car
+    view's controls (the rim-kind button, the first rim, back, close), drawn
+    over the view. Positions follow the part panel of tools/gen_shop_ui.py."""
+    parts = "CustomizationCanvas/PartsPanel/"
+    rims = [parts + "CustomizationPanel/RimList/Rim%d" % k for k in range(6)]
+    # (x from the bottom centre, y): just above each control.
+    at = [(-290, 730), (-415, 803), (-440, 1003), (230, 440)]
+    arrows = [node("Arrow%d" % (k + 1), [rect((0.5, 0), at[k], (90, 90)), image(GOLD, "arrow_down", raycast=False),
+                                         {"type": "TutorialArrowMovement"}], active=False)
+              for k in range(4)]
+    controller = {
+        "type": "ShowroomTutorialController",
+        "viewCarButton": {"ref": "ViewCarButton"},
+        "selectRimButton": {"ref": parts + "SelectionButtonPanel/SelectRimButton"},
+        "firstRimButton": {"ref": rims[0]},
+        "backButton": {"ref": parts + "CustomizationPanel/BackButton"},
+        "closeButton": {"ref": "CustomizationCanvas/CloseCustomizationButton"},
+        "selectSpoilerButton": {"ref": parts + "SelectionButtonPanel/SelectSpoilerButton"},
+        "selectWindowButton": {"ref": parts + "SelectionButtonPanel/SelectWindowButton"},
+        "sellButton": {"ref": "CustomizationCanvas/SellShowroomCarButton"},
+        "otherRimButtons": [{"ref": r} for r in rims[1:]],
+    }
+    for k in range(4):
+        controller["arrow%d" % (k + 1)] = {"ref": "PartsTutorial/Arrow%d" % (k + 1)}
+    return node("PartsTutorial", [stretch(), controller], arrows)
 
 
 # ---- effects -----------------------------------------------------------------------------------------

@@ -149,6 +149,11 @@ private:
     // The close-up view of a car on its podium (autoplay_close_up.cpp): it
     // looks at the car, then presses the way back; true once it pressed it.
     bool PlayCloseUp(float seconds);
+    // The parts tutorial of a first close-up view (autoplay_tutorial.cpp):
+    // presses the control its arrow points at; true while it runs, and
+    // `*closed` once it pressed the view's close.
+    bool PlayShowroomTutorial(bool* closed);
+    float tutorialArrowSeen_ = 0;  // seconds the current tutorial arrow has shown
     // Into the hall by the start screen's showroom button, to walk to
     // `slot`'s podium and look at its car; false when the button cannot be pressed.
     bool EnterHallFromStart(ShowRoomItem* slot);

@@ -2,13 +2,15 @@
 // (a finger held down and pushed toward where it wants to go) along a path it
 // asks of the hall's navigation mesh, looks at the car it just kept (or, in
 // from the start screen, at one of its cars in turn), pays into a spend area
-// every third level, and leaves through the exit.
+// every third level, watches a video ring's video on another of every three
+// (autoplay_unlockables.cpp), and leaves through the exit.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/autoplay_unlockables.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "platform/input.h"
@@ -33,6 +35,7 @@ constexpr float kHallPatience = 90.0f;    // a walk that gets nowhere for this l
 constexpr float kPaySeconds = 2.5f;       // stands this long in a spend area
 constexpr float kButtonPatience = 3.0f;   // waits this long for the start screen's showroom button
 constexpr int kPayEveryLevels = 3;
+constexpr float kVideoPatience = 8.0f;    // after the fill, the longest it waits for the video's answer
 constexpr float kPushShare = 0.06f;       // finger push, as a share of the screen height
 
 CharMovement* Character() {
@@ -51,7 +54,7 @@ float PaidIntoAreas(eng::World& world) {
 }  // namespace
 
 struct AutoplayBot::Hall {
-    enum class Step { Enter, ToCar, View, Looking, Back, ToSpend, Paying, ToExit, Left };
+    enum class Step { Enter, ToCar, View, Looking, Back, ToSpend, Paying, ToVideo, Watching, ToExit, Left };
     Step step = Step::Enter;
     float waited = 0;      // seconds in this step
     float walked = 0;      // seconds since the walk last got closer
@@ -65,6 +68,9 @@ struct AutoplayBot::Hall {
     eng::Ref<ShowRoomItem> slot;     // the podium it walks to
     eng::Ref<MoneyUnlockableCollider> area;
     float paidBefore = 0;  // money in the spend areas when it came in
+    std::string ring;      // the video ring it went to
+    std::string ringBefore;
+    float ringFill = 0;
     float offerSeen = 0;   // seconds the collector's offer has been read
     std::vector<std::string> did;
 };
@@ -267,9 +273,29 @@ void AutoplayBot::PlayHall() {
             if (pick) {
                 h.area = pick;
                 head(pick->transform().position(), Hall::Step::ToSpend);
-            } else {
-                toExit();
+                return;
             }
+            if (level % kPayEveryLevels == 2)
+                if (auto ring = autoplay::NextVideoRing(world_)) {
+                    h.ring = ring->name;
+                    h.ringFill = ring->fillTime;
+                    h.ringBefore = autoplay::VideoRingOutcome(world_, ring->name);
+                    head(ring->position, Hall::Step::ToVideo);
+                    return;
+                }
+            toExit();
+            return;
+        }
+        case Hall::Step::ToVideo:
+            if (walk()) go(Hall::Step::Watching);
+            return;
+        case Hall::Step::Watching: {
+            // The ring fills, then the video plays (game time stands still
+            // while it covers the screen) and answers.
+            const std::string now = autoplay::VideoRingOutcome(world_, h.ring);
+            if (h.waited < h.ringFill + 0.2f || (now == h.ringBefore && h.waited < h.ringFill + kVideoPatience)) return;
+            h.did.push_back("watched a video at " + h.ring + " (" + now + ")");
+            toExit();
             return;
         }
         case Hall::Step::ToSpend:

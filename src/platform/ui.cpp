@@ -382,9 +382,9 @@ bool Button::IsInteractable() const {
 void Button::Click() {
     // Copies: a listener may add or remove listeners, or take the button down.
     const std::vector<Call> calls = onClick_;
-    const std::vector<std::function<void()>> listeners = listeners_;
+    const auto listeners = listeners_;
     for (const Call& c : calls) c.Invoke();
-    for (const auto& fn : listeners)
+    for (const auto& [id, fn] : listeners)
         if (fn) fn();
 }
 

@@ -35,6 +35,7 @@
 // clicks when the finger that pressed it lifts over it again.
 #include <array>
 #include <functional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -288,7 +289,13 @@ public:
     // Its own flag, active and enabled, and its canvas groups interactable.
     bool IsInteractable() const;
 
-    void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
+    // Returns an id that RemoveListener takes to remove this one listener.
+    int AddListener(std::function<void()> fn) {
+        listeners_.push_back({++lastListenerId_, std::move(fn)});
+        return lastListenerId_;
+    }
+    // Removes one run-time listener; an unknown id changes nothing.
+    void RemoveListener(int id) { std::erase_if(listeners_, [id](const auto& l) { return l.first == id; }); }
     // Removes the run-time listeners; the ones bound in the scene stay.
     void RemoveAllListeners() { listeners_.clear(); }
     const std::vector<Call>& onClick() const { return onClick_; }
@@ -305,7 +312,8 @@ public:
 private:
     bool interactable_ = true;
     std::vector<Call> onClick_;
-    std::vector<std::function<void()>> listeners_;
+    std::vector<std::pair<int, std::function<void()>>> listeners_;
+    int lastListenerId_ = 0;
 };
 
 // One graphic as it stands this frame, for the renderer and for tests.

@@ -7,8 +7,8 @@
 #include "core/pref_store.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
-#include "platform/time.h"
 #include "platform/ui.h"
+#include "showroom/fill_ring.h"
 #include "showroom/unlockable_item.h"
 
 namespace {
@@ -59,27 +59,17 @@ void MoneyUnlockableCollider::ReceiveMoney(float amount) {
     ShowRemaining();
 }
 
-void MoneyUnlockableCollider::SetFill(float f) {
-    if (eng::Image* image = fillImage.get()) image->SetFillAmount(f);
-}
+void MoneyUnlockableCollider::SetFill(float f) { fill_ring::SetFill(fillImage.get(), f); }
 
-void MoneyUnlockableCollider::Update() {
-    if (!timerStarted || filltimeSpent >= fillTime) return;
-    filltimeSpent += eng::time().deltaTime;
-    SetFill(fillTime > 0 ? std::min(1.0f, filltimeSpent / fillTime) : 1.0f);
-}
+// The ring is a cue only here: its fill fires nothing.
+void MoneyUnlockableCollider::Update() { fill_ring::Step(timerStarted, filltimeSpent, fillTime, fillImage.get()); }
 
 void MoneyUnlockableCollider::OnTriggerEnter(eng::Collider* other) {
-    if (!other || !other->gameObject()->CompareTag(kPlayerTag)) return;
-    timerStarted = true;
-    filltimeSpent = 0;
+    if (fill_ring::IsPlayer(other)) fill_ring::Enter(timerStarted, filltimeSpent);
 }
 
 void MoneyUnlockableCollider::OnTriggerExit(eng::Collider* other) {
-    if (!other || !other->gameObject()->CompareTag(kPlayerTag)) return;
-    timerStarted = false;
-    filltimeSpent = 0;
-    SetFill(0);
+    if (fill_ring::IsPlayer(other)) fill_ring::Exit(timerStarted, filltimeSpent, fillImage.get());
 }
 
 void MoneyUnlockableCollider::VisitFields(eng::FieldVisitor& v) {

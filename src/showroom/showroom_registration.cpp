@@ -11,7 +11,12 @@
 #include "showroom/showroom_car.h"
 #include "showroom/showroom_car_entity.h"
 #include "showroom/unlock_car_rv.h"
+#include "showroom/showroom_tutorial_controller.h"
+#include "showroom/tutorial_arrow_movement.h"
+#include "showroom/unlockable_cosmetics.h"
 #include "showroom/unlockable_item.h"
+#include "showroom/unlockable_item_collider.h"
+#include "showroom/unlockable_segway.h"
 
 namespace eng {
 
@@ -24,6 +29,11 @@ void RegisterShowroomComponents() {
     r.Register<AreaBlocker>("AreaBlocker");
     r.Register<UnlockableItem>("UnlockableItem");
     r.Register<UnlockCarRV>("UnlockCarRV");
+    r.Register<UnlockableItemCollider>("UnlockableItemCollider");
+    r.Register<UnlockableCosmetics>("UnlockableCosmetics");
+    r.Register<UnlockableSegway>("UnlockableSegway");
+    r.Register<ShowroomTutorialController>("ShowroomTutorialController");
+    r.Register<TutorialArrowMovement>("TutorialArrowMovement");
     // Read by the character in the same frame: it steps first.
     r.Register<FloatingJoystick>("FloatingJoystick").executionOrder = -550;
     r.Register<ShowroomPlayerCollider>("ShowroomPlayerCollider");

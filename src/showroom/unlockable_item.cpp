@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "platform/tween.h"
 #include "showroom/show_room_item.h"
+#include "showroom/unlock_save.h"
 
 void UnlockableItem::Awake() {
     if (ShowRoomItem* slot = linkedShowroomItem.get()) {
@@ -19,7 +20,7 @@ void UnlockableItem::Awake() {
 
 bool UnlockableItem::GetUnlockedStatus() {
     uniquePrefsKey = "Object_" + id;
-    return PrefStore::GetInt(uniquePrefsKey) == 1;
+    return unlock_save::ReadFlag(uniquePrefsKey);
 }
 
 void UnlockableItem::OpenSlot() {

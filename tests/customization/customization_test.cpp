@@ -36,6 +36,7 @@ protected:
         PrefArrays::SetStringArray("CarList", roster);
         PrefStore::SetInt("LoopingLevels", 2);
         PrefStore::SetInt("MoneyGivenAtStart", 1);
+        PrefStore::SetInt("ShowroomTutorialCompleted", 1);  // the first close-up's tutorial is over
         PrefStore::SetFloat("GlobalMoney", money);
         std::string error;
         const eng::SdkConfig config = eng::SdkConfig::Parse(sdkJson, "test", &error);

@@ -27,6 +27,7 @@ protected:
         PrefStore::SetInt("CurrentLevel", looping);
         PrefStore::SetInt("MoneyGivenAtStart", 1);
         PrefStore::SetInt("TutorialCompleted", 1);
+        PrefStore::SetInt("ShowroomTutorialCompleted", 1);  // the close-up's parts tutorial is over
         PrefStore::SetFloat("GlobalMoney", money);
         // The channel's own glove offer stays away: its video never pays.
         std::string error;

@@ -2,7 +2,7 @@
 # A seeded 3-level run of the autoplay bot, written as one text: the bot's
 # lines, every event of the event log, and the saved state it leaves behind
 # (each key with its type and value, in key order; values that hold the
-# wall-clock time are shown as <clock>).
+# wall-clock time, the pause stamp and the collector's last showing, are shown as <clock>).
 #
 #   tools/golden/bot_run.sh BINARY OUT_FILE
 #
@@ -23,6 +23,6 @@ trap 'rm -rf "$WORK"' EXIT
   cat "$WORK/events.jsonl"
   echo "# saved state"
   sqlite3 -separator ' ' "$WORK/data/player.db" \
-    "SELECT key, kind, CASE WHEN key IN ('DateTimeValue') THEN '<clock>' ELSE quote(value) END
+    "SELECT key, kind, CASE WHEN key IN ('DateTimeValue', 'LastShowTime') THEN '<clock>' ELSE quote(value) END
      FROM prefs ORDER BY key"
 } > "$OUT"
