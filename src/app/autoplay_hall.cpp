@@ -22,6 +22,7 @@
 #include "showroom/show_room_item.h"
 #include "showroom/showroom_controller.h"
 #include "showroom/showroom_player_collider.h"
+#include "showroom/unlockable_item.h"
 
 namespace {
 
@@ -44,6 +45,13 @@ CharMovement* Character() {
 }
 
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// A reward podium a video opened moves its spend area out of reach, though
+// the area still counts the money it lacks: nothing is left to pay there.
+bool PodiumOpen(MoneyUnlockableCollider& area) {
+    UnlockableItem* item = area.linkedUnlockableItem.get();
+    return item && item->GetUnlockedStatus();
+}
 
 float PaidIntoAreas(eng::World& world) {
     float sum = 0;
@@ -218,7 +226,14 @@ void AutoplayBot::PlayHall() {
         h.did.push_back("declined the collector");
     }
     if (h.waited > kHallPatience || (h.step != Hall::Step::Enter && h.walked > kHallPatience / 3)) {
-        eng::log::Error("autoplay: the showroom walk got nowhere; stopping");
+        static const char* const kSteps[] = {"enter",  "to the car", "view",     "looking", "back",   "to spend",
+                                             "paying", "to a video", "watching", "to exit", "left"};
+        const eng::Vector3 at = character ? character->transform().position() : eng::Vector3{};
+        eng::log::Error("autoplay: the showroom walk got nowhere (step \"" +
+                        std::string(kSteps[static_cast<int>(h.step)]) + "\" for " + std::to_string(h.waited) +
+                        " s, at " + std::to_string(at.x) + "," + std::to_string(at.z) + ", goal " +
+                        std::to_string(h.goal.x) + "," + std::to_string(h.goal.z) + ", closest " +
+                        std::to_string(h.best) + "); stopping");
         if (options_.stuck) *options_.stuck = true;
         done_ = true;
         world_.RequestQuit();
@@ -269,7 +284,7 @@ void AutoplayBot::PlayHall() {
             if (economy && economy->GlobalMoney() > ShowroomPlayerCollider::kMinMoneyToSpend &&
                 level % kPayEveryLevels == 0)
                 for (MoneyUnlockableCollider* a : world_.FindObjectsOfType<MoneyUnlockableCollider>())
-                    if (a->needMoney && !pick) pick = a;
+                    if (a->needMoney && !pick && !PodiumOpen(*a)) pick = a;
             if (pick) {
                 h.area = pick;
                 head(pick->transform().position(), Hall::Step::ToSpend);
