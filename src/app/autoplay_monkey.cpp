@@ -11,11 +11,14 @@
 #include "platform/channel_sdk.h"
 #include "platform/input.h"
 #include "platform/mediation_sdk.h"
+#include "platform/nav.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "runner/player_controller.h"
+#include "showroom/char_movement.h"
 #include "ui/ui_manager.h"
+#include "ui/view_camera.h"
 
 namespace {
 
@@ -51,19 +54,63 @@ bool LevelEndPanelShows() {
            Shown(ui->sellCanvasGroup);
 }
 
-bool StartShows(eng::World&) {
-    PlayerController* p = Player();
-    return p && !p->gameStarted && !p->gameEnded;
+// A panel at this path is up: active, and not faded out by its groups.
+bool PanelUp(eng::World& world, const char* path) {
+    eng::GameObject* obj = world.Find(path);
+    return obj && obj->activeInHierarchy() && eng::CanvasGroup::Effective(*obj).alpha > 0.5f;
 }
-bool RunnerShows(eng::World&) {
-    PlayerController* p = Player();
-    return p && p->gameStarted && !p->gameEnded;
+
+// The offers and the glove panel cover whatever is under them and take every touch.
+bool CollectorOfferShows(eng::World& w) { return PanelUp(w, "UI/CollectorPanel"); }
+bool GloveOfferShows(eng::World& w) { return PanelUp(w, "UI/GloveUnlockPanel"); }
+bool GlovePanelShows(eng::World& w) { return PanelUp(w, "UI/GloveSelection/Panel"); }
+bool OfferShows(eng::World& w) { return CollectorOfferShows(w) || GloveOfferShows(w) || GlovePanelShows(w); }
+
+// A car of the hall in its close-up, the parts panel beside it.
+bool CloseUpUp(eng::World& w) { return PanelUp(w, "UI/ShowroomView/CustomizationCanvas"); }
+bool CloseUpShows(eng::World& w) { return CloseUpUp(w) && !OfferShows(w); }
+
+bool Walking() {
+    GameManager* hub = GameManager::instance.get();
+    CharMovement* c = hub ? hub->showroomCharReference.get() : nullptr;
+    return c && c->movementEnabled;
 }
-bool RevealShows(eng::World&) {
-    PlayerController* p = Player();
-    return p && p->gameEnded && !LevelEndPanelShows();
+bool HallWalkShows(eng::World& w) { return Walking() && !CloseUpUp(w) && !OfferShows(w); }
+
+// The way to the hall's exit along the floor's navigation mesh, as a push of
+// the joystick: up the screen is into the hall (+z), right is +x.
+eng::Vector2 TowardTheExit(eng::World& w) {
+    GameManager* hub = GameManager::instance.get();
+    CharMovement* c = hub ? hub->showroomCharReference.get() : nullptr;
+    eng::NavMeshAgent* agent = c ? c->navMeshAgent.get() : nullptr;
+    eng::NavMeshSurface* surface = agent ? agent->surface() : nullptr;
+    eng::GameObject* exit = w.Find("Showroom/Room/ExitArea");
+    if (!surface || !exit) return {};
+    const eng::Vector3 here = c->transform().position();
+    std::vector<eng::Vector3> corners;
+    if (!surface->mesh().FindPath(here, exit->transform().position(), &corners) || corners.size() < 2) return {};
+    eng::Vector3 to = corners[1] - here;
+    const float length = std::hypot(to.x, to.z);
+    return length < 1e-4f ? eng::Vector2{} : eng::Vector2{to.x / length, to.z / length};
 }
-bool LevelEndShows(eng::World&) { return LevelEndPanelShows(); }
+
+// The level's own views, when nothing of the hall covers them (the level
+// waits behind the hall, or has ended behind it after a keep).
+bool HallOrPanel(eng::World& w) { return Walking() || CloseUpUp(w) || OfferShows(w); }
+
+bool StartShows(eng::World& w) {
+    PlayerController* p = Player();
+    return p && !p->gameStarted && !p->gameEnded && !HallOrPanel(w);
+}
+bool RunnerShows(eng::World& w) {
+    PlayerController* p = Player();
+    return p && p->gameStarted && !p->gameEnded && !HallOrPanel(w);
+}
+bool RevealShows(eng::World& w) {
+    PlayerController* p = Player();
+    return p && p->gameEnded && !LevelEndPanelShows() && !HallOrPanel(w);
+}
+bool LevelEndShows(eng::World& w) { return LevelEndPanelShows() && !HallOrPanel(w); }
 
 // The car's worth on the road is a number a price tag can show.
 const char* RunnerCheck(eng::World&) {
@@ -80,12 +127,19 @@ bool Finite(eng::Quaternion q) {
 
 const std::vector<MonkeyView>& MonkeyViews() {
     // The runner and the reveal go on by themselves; the start screen waits
-    // for a touch, the level end for a press.
+    // for a touch anywhere, the hall walk for a drag anywhere (its joystick),
+    // the level end, the close-up, the offers and the glove panel for a press.
     static const std::vector<MonkeyView> views = {
-        {"start", StartShows, true},
-        {"runner", RunnerShows, false, RunnerCheck},
-        {"reveal", RevealShows, false},
-        {"level_end", LevelEndShows, true},
+        {.name = "start", .shows = StartShows, .waitsForPlayer = true, .touchAnywhere = true},
+        {.name = "runner", .shows = RunnerShows, .waitsForPlayer = false, .check = RunnerCheck},
+        {.name = "reveal", .shows = RevealShows, .waitsForPlayer = false},
+        {.name = "level_end", .shows = LevelEndShows, .waitsForPlayer = true},
+        {.name = "hall_walk", .shows = HallWalkShows, .waitsForPlayer = true, .touchAnywhere = true,
+         .lean = TowardTheExit},
+        {.name = "car_close_up", .shows = CloseUpShows, .waitsForPlayer = true},
+        {.name = "glove_panel", .shows = GlovePanelShows, .waitsForPlayer = true},
+        {.name = "collector_offer", .shows = CollectorOfferShows, .waitsForPlayer = true},
+        {.name = "glove_offer", .shows = GloveOfferShows, .waitsForPlayer = true},
     };
     return views;
 }
@@ -155,6 +209,9 @@ private:
         noView_ = count == 0 ? noView_ + dt : 0;
         if (noView_ > kNoViewSeconds) Fail("no view for " + std::to_string(kNoViewSeconds) + " s");
 
+        // The view shown is drawn by exactly one camera, its own.
+        if (const std::string camera = ViewCameraFault(); !camera.empty()) Fail(camera);
+
         if (report_.frames % kWayOutEvery == 0) wayOut_ = WayOut(view_ >= 0 && views[static_cast<size_t>(view_)].waitsForPlayer);
         stuck_ = wayOut_ ? 0 : stuck_ + dt;
         if (stuck_ > kStuckSeconds) Fail("nothing to press for " + std::to_string(kStuckSeconds) + " s");
@@ -172,8 +229,8 @@ private:
     // whole screen.
     bool WayOut(bool waitsForPlayer) {
         if (!PressableButtons().empty()) return true;
-        const bool startTouch = view_ >= 0 && std::string(MonkeyViews()[static_cast<size_t>(view_)].name) == "start";
-        if (waitsForPlayer && !startTouch) return false;
+        const bool touchAnywhere = view_ >= 0 && MonkeyViews()[static_cast<size_t>(view_)].touchAnywhere;
+        if (waitsForPlayer && !touchAnywhere) return false;
         const auto& s = Screen();
         for (int gx = 1; gx < 5; ++gx)
             for (int gy = 1; gy < 8; ++gy) {
@@ -270,6 +327,10 @@ private:
                 if (--left_ <= 0) Lift();
                 return;
             case State::Dragging:
+                if (leanFrames_ > 0 && --leanFrames_ == 0) {
+                    finger_ = Clamp(finger_ + step_);
+                    step_ = {};
+                }
                 finger_ = Clamp(finger_ + step_);
                 Input().TouchMove(finger_, 0);
                 if (--left_ <= 0) Lift();
@@ -316,6 +377,14 @@ private:
                 state_ = State::Dragging;
                 left_ = Between(4, 40);
                 step_ = {Uniform(-60, 60), Uniform(-30, 30)};
+                // One drag in six of a view that leans goes its way, and longer.
+                const MonkeyView* view = view_ >= 0 ? &MonkeyViews()[static_cast<size_t>(view_)] : nullptr;
+                if (view && view->lean && Between(0, 5) == 0)
+                    if (const eng::Vector2 way = view->lean(world_); way.x != 0 || way.y != 0) {
+                        left_ = Between(60, 240);
+                        step_ = way * (0.02f * static_cast<float>(Screen().height));
+                        leanFrames_ = 3;  // pushes this far, then holds
+                    }
             } else {  // a long press
                 state_ = State::Holding;
                 left_ = Between(40, 150);
@@ -346,6 +415,7 @@ private:
     int left_ = 0;  // frames left of the current input
     int idle_ = 0;  // frames until the next input
     eng::Vector2 finger_, step_;
+    int leanFrames_ = 0;  // frames a leaning drag still pushes
     bool awayFocus_ = true;
     bool adSeen_ = false;
 

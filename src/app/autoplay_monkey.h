@@ -7,8 +7,8 @@
 //
 // Every frame it checks the game's invariants (monkey_invariants below):
 // no NaN or infinite transform, money never negative and never changed but
-// by the economy, exactly one view on screen, no screen without a way out,
-// and no stalled frame. A failure prints the seed and the replay command,
+// by the economy, exactly one view on screen and exactly one camera drawing
+// it (ViewCameraFault), no screen without a way out, and no stalled frame. A failure prints the seed and the replay command,
 // and the run ends with exit code 1.
 //
 // The views are a table (MonkeyViews()): each view says how it is seen on
@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/vec.h"
 
 namespace eng {
 class World;
@@ -32,6 +34,13 @@ struct MonkeyView {
     // The view's own invariants, checked every frame it shows: null when
     // they hold, else what is wrong. May be null.
     const char* (*check)(eng::World& world) = nullptr;
+    // A touch anywhere off the UI goes on (the start screen's tap, the hall's
+    // joystick), so a free spot of the screen is a way out too.
+    bool touchAnywhere = false;
+    // Where the view is left, as a drag's direction on screen (up is +y), or
+    // null: some drags go that way, so the monkey does not stay in a view a
+    // random walk seldom leaves (the hall, left on foot by its exit).
+    eng::Vector2 (*lean)(eng::World& world) = nullptr;
 };
 const std::vector<MonkeyView>& MonkeyViews();
 
