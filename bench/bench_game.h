@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,20 +92,11 @@ class HeadlessGame {
 public:
     explicit HeadlessGame(int keptCars = 0, AutoplayBot::Options bot = {.advance = false, .out = nullptr},
                           FrameTimes* startFrames = nullptr) {
-        eng::log::SetVerbose(false);
-        RegisterAllComponents();
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.path.string()), &error));
-        SeedKeptCars(keptCars);
-        world_ = std::make_unique<eng::World>();
-        world_->random().Seed(11);
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, nullptr);
-        bot_ = &InstallAutoplayBot(*world_, bot);
-        const auto t0 = Clock::now();
-        world_->LoadSceneNow(0);
-        if (startFrames) startFrames->Add(Seconds(t0, Clock::now()));
-        for (int i = 0; i < 5; ++i) Step(startFrames);
+        Start([keptCars] { SeedKeptCars(keptCars); }, &bot, startFrames);
     }
+    // Without the bot, on the save that `seed` writes (a view's benchmark
+    // drives the game itself).
+    explicit HeadlessGame(const std::function<void()>& seed) { Start(seed, nullptr, nullptr); }
     ~HeadlessGame() {
         world_->Quit();
         world_.reset();
@@ -131,6 +123,22 @@ public:
     }
 
 private:
+    void Start(const std::function<void()>& seed, const AutoplayBot::Options* bot, FrameTimes* startFrames) {
+        eng::log::SetVerbose(false);
+        RegisterAllComponents();
+        std::string error;
+        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.path.string()), &error));
+        seed();
+        world_ = std::make_unique<eng::World>();
+        world_->random().Seed(11);
+        eng::InstallEngineServices(*world_, eng::SdkConfig{}, nullptr);
+        if (bot) bot_ = &InstallAutoplayBot(*world_, *bot);
+        const auto t0 = Clock::now();
+        world_->LoadSceneNow(0);
+        if (startFrames) startFrames->Add(Seconds(t0, Clock::now()));
+        for (int i = 0; i < 5; ++i) Step(startFrames);
+    }
+
     ScratchDir dir_;
     std::unique_ptr<eng::World> world_;
     AutoplayBot* bot_ = nullptr;

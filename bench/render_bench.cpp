@@ -7,6 +7,8 @@
 //   hall      the hall after a keep: the slot camera on the car just kept,
 //             every slot filled, confetti and the garage value
 //   walk      the character walking up the full hall
+//   strip     the drag strip with a race under way (the player stays in
+//             first gear)
 // "fps" is the median frame's rate, "low1_fps" the rate of the 99th
 // percentile frame (the 1% low), "cpu_ms" the CPU time per frame of all
 // threads (steadier on a shared machine). A new scene is one row of kScenes.
@@ -29,6 +31,10 @@
 #include "app/autoplay_bot.h"
 #include "app/registration.h"
 #include "bench_game.h"
+#include "bonus/drag_race_controller.h"
+#include "level_end/car.h"
+#include "level_end/level_end_controller.h"
+#include "platform/camera.h"
 #include "core/game_manager.h"
 #include "ui/ui_manager.h"
 #include "platform/input.h"
@@ -126,6 +132,24 @@ struct Session {
     }
 };
 
+// The main scene's drag strip: two of the level's cars on the lanes, the
+// countdown, and the race under way.
+void StartRace(Session& s) {
+    GameManager* hub = GameManager::instance.get();
+    DragRaceController* race = hub ? hub->dragRaceController.get() : nullptr;
+    PlayerController* player = hub ? hub->playerControllerReference.get() : nullptr;
+    LevelEndController* end = player ? player->levelEndController.get() : nullptr;
+    if (!race || !end || end->carList.size() < 7) return;
+    end->enabledDragCar = end->carList[5];
+    race->InitializeDragScene();
+    race->PlaceEnemyToPosition();
+    race->PlacePlayerToPosition(end->carList[6]->gameObject());
+    // As after the race button: only the race camera draws.
+    for (eng::Camera* camera : eng::Camera::allCameras())
+        if (camera->gameObject() != race->dragCameraReference.get()) camera->SetEnabled(false);
+    for (int i = 0; i < 60 * 5; ++i) s.Frame();
+}
+
 // How each scene is reached from the start screen.
 struct Scene {
     const char* name;
@@ -168,6 +192,7 @@ const Scene kScenes[] = {
          s.Frame();
          eng::Input::TouchMove({290, 330});
      }},
+    {"strip", false, false, bench::kFullHall, StartRace},
 };
 
 void RunFrames(benchmark::State& state, const Scene& scene) {

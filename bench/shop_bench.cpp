@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/registration.h"
+#include "bench_game.h"
 #include "core/game_manager.h"
 #include "core/pref_arrays.h"
 #include "core/pref_store.h"
@@ -44,47 +45,34 @@ constexpr const char* kParts = "UI/ShowroomView/CustomizationCanvas/PartsPanel/"
 // cars in the hall and money for parts.
 class Game {
 public:
-    Game() {
-        std::string tmpl = (fs::temp_directory_path() / "shop_bench_XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        RegisterAllComponents();
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        PrefArrays::SetStringArray("CarList", {"3;-999;-1;-1;-1", "5;-999;-1;-1;-1"});
-        PrefStore::SetInt("LoopingLevels", 2);
-        PrefStore::SetInt("MoneyGivenAtStart", 1);
-        PrefStore::SetInt("TutorialCompleted", 1);
-        PrefStore::SetFloat("GlobalMoney", 50000);
-        world_ = std::make_unique<eng::World>();
-        world_->random().Seed(11);
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, nullptr);
-        world_->LoadSceneNow(0);
+    Game()
+        : game_([] {
+              PrefArrays::SetStringArray("CarList", {"3;-999;-1;-1;-1", "5;-999;-1;-1;-1"});
+              PrefStore::SetInt("LoopingLevels", 2);
+              PrefStore::SetInt("MoneyGivenAtStart", 1);
+              PrefStore::SetInt("TutorialCompleted", 1);
+              PrefStore::SetFloat("GlobalMoney", 50000);
+          }) {
         Seconds(1.0f);
     }
-    ~Game() {
-        world_.reset();
-        eng::SetCurrentStore(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
 
-    eng::World& world() { return *world_; }
+    eng::World& world() { return game_.world(); }
     void Seconds(float s) {
-        for (float t = 0; t < s; t += kDt) world_->Step(kDt);
+        for (float t = 0; t < s; t += kDt) game_.world().Step(kDt);
     }
     // Clicks the button at `path` as a tap would, then lets its fades and
     // camera moves finish; false when there is no such button.
     bool Click(const std::string& path) {
-        eng::GameObject* g = world_->Find(path);
+        eng::GameObject* g = game_.world().Find(path);
         eng::Button* b = g && g->activeInHierarchy() ? g->GetComponent<eng::Button>() : nullptr;
         if (!b) return false;
         b->Click();
         Seconds(0.7f);
         return true;
     }
-    // Into the hall and the first kept car's close-up view. The hall cannot
-    // be walked yet, so its way in and the podium are reached as in the game's
-    // scenario tests.
+    // Into the hall and the first kept car's close-up view, reached as the
+    // game's scenario tests reach it: the frame measured is the panel's, not
+    // the walk's.
     bool OpenCarView() {
         UIManager* ui = GameManager::instance ? GameManager::instance->uiManager.get() : nullptr;
         ShowroomController* hall = GameManager::instance ? GameManager::instance->showroomController.get() : nullptr;
@@ -100,8 +88,7 @@ public:
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<eng::World> world_;
+    bench::HeadlessGame game_;
 };
 
 // Times `state`'s frames and reports their median.

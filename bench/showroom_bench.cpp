@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/registration.h"
+#include "bench_game.h"
 #include "core/game_manager.h"
 #include "core/pref_arrays.h"
 #include "core/pref_store.h"
@@ -42,39 +43,24 @@ constexpr int kCars = 13;
 // The game on a scratch data folder whose roster fills every podium.
 class Hall {
 public:
-    explicit Hall(int cars) {
-        std::string tmpl = (fs::temp_directory_path() / "showroom_bench_XXXXXX").string();
-        dir_ = mkdtemp(tmpl.data());
-        RegisterAllComponents();
-        std::string error;
-        eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir_.string()), &error));
-        std::vector<std::string> roster;
-        for (int i = 0; i < cars; ++i) roster.push_back(std::to_string(i * 2) + ";" + std::to_string(i % 6) + ";-1;-1;-1");
-        PrefArrays::SetStringArray("CarList", roster);
-        PrefStore::SetInt("LoopingLevels", 12);  // the back hall and all its slots open
-        for (int i = 1; i <= 3; ++i) PrefStore::SetInt("Object_reward_podium_" + std::to_string(i), 1);
-        world_ = std::make_unique<eng::World>();
-        world_->random().Seed(11);
-        eng::InstallEngineServices(*world_, eng::SdkConfig{}, nullptr);
-        world_->LoadSceneNow(0);
-        for (int i = 0; i < 5; ++i) world_->Step(kDt);
-    }
-    ~Hall() {
-        world_.reset();
-        eng::SetCurrentStore(nullptr);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    eng::World& world() { return *world_; }
+    explicit Hall(int cars)
+        : game_([cars] {
+              std::vector<std::string> roster;
+              for (int i = 0; i < cars; ++i)
+                  roster.push_back(std::to_string(i * 2) + ";" + std::to_string(i % 6) + ";-1;-1;-1");
+              PrefArrays::SetStringArray("CarList", roster);
+              PrefStore::SetInt("LoopingLevels", 12);  // the back hall and all its slots open
+              for (int i = 1; i <= 3; ++i) PrefStore::SetInt("Object_reward_podium_" + std::to_string(i), 1);
+          }) {}
+    eng::World& world() { return game_.world(); }
     GameManager& hub() { return *GameManager::instance; }
     void Enter() {
         hub().uiManager->ShowroomButtonClicked();
-        for (int i = 0; i < 60; ++i) world_->Step(kDt);
+        for (int i = 0; i < 60; ++i) game_.world().Step(kDt);
     }
 
 private:
-    fs::path dir_;
-    std::unique_ptr<eng::World> world_;
+    bench::HeadlessGame game_;
 };
 
 void BM_HallWalkFrame(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/autoplay_bonus.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
@@ -322,6 +323,10 @@ void AutoplayBot::PlayLevelEnd() {
         return;
     }
     Result& r = results_.back();
+    if (PlayRace(r) || PlayChests(r)) {
+        waited_ = 0;
+        return;
+    }
     // What a player would press now, and what pressing it means.
     enum class Then { Nothing, Wheel, Spin, Decline, Keep, KeepByVideo, Leave, Walk };
     const char* want = nullptr;
@@ -422,6 +427,8 @@ void AutoplayBot::Report(const Result& r) const {
                 EconomyManager::FormatString(r.netWorthAfter);
     if (!r.hall.empty()) line += "; hall: " + r.hall;
     for (size_t i = 0; i < r.bought.size(); ++i) line += (i ? ", " : "; ") + r.bought[i];
+    if (!r.race.empty()) line += "; " + r.race;
+    if (!r.chests.empty()) line += "; " + r.chests;
     std::fprintf(options_.out, "%s\n", line.c_str());
     std::fflush(options_.out);
 }

@@ -19,7 +19,10 @@
 // watches the ride, presses the race button of a bonus level, keeps the car
 // when keeping is offered (keeping anyway by video when the video is ready),
 // and sells otherwise, spinning the wheel for a multiplier when the video is
-// ready and declining when not. Then it presses the next button and prints
+// ready and declining when not. On a bonus level it races (autoplay_race.cpp:
+// it shifts in the dial's perfect window most of the time, not always) and
+// in the chest room it opens chests and buys keys by video while it can
+// (autoplay_chests.cpp). Then it presses the next button and prints
 // one line: the level number, the final worth, the car, the decision, and
 // the money and net worth after it. A bonus level offered on the way is
 // accepted by pressing its button on the screen. After N levels it asks the
@@ -83,6 +86,8 @@ public:
         std::string decision;  // "kept", "kept by video", "sold", "sold with the wheel"
         float moneyAfter = 0;
         float netWorthAfter = 0;
+        std::string race;    // the drag race's outcome, when there was one
+        std::string chests;  // what the chest room gave, when it opened
         std::string hall;  // what it did in the showroom, if it walked there
         // Done on the start screen before this level: "bought value lvl 2",
         // "bought rim 3", "put on spoiler 8", "put on glove 2", ...
@@ -167,6 +172,9 @@ private:
     // declines it once its decline shows; true while it is open.
     bool PlayGloveOffer();
     void Report(const Result& r) const;
+    // The bonus rounds' screens: true while one is up (and played this frame).
+    bool PlayRace(Result& r);
+    bool PlayChests(Result& r);
     // Could a finger press the button at a scene path now? Where to touch it.
     bool Pressable(const char* path, eng::Vector2* at = nullptr) const;
     // The object at a scene path, active or not; held by handle, so a
@@ -228,6 +236,10 @@ private:
     float gloveWait_ = 0;              // seconds at that step
     int glovedAtLevel_ = -1;           // the looping counter of the last glove change
     int gloveTarget_ = -1;             // the skin it is putting on
+
+    // The race and the chest room (their own files).
+    struct BonusPlay;
+    std::unique_ptr<BonusPlay> bonus_;
 };
 
 // Adds the bot to a world; it plays from the next frame on.

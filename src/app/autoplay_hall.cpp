@@ -22,7 +22,6 @@
 #include "showroom/show_room_item.h"
 #include "showroom/showroom_controller.h"
 #include "showroom/showroom_player_collider.h"
-#include "showroom/unlockable_item.h"
 
 namespace {
 
@@ -46,17 +45,19 @@ CharMovement* Character() {
 
 float Flat(eng::Vector3 a, eng::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
-// A reward podium a video opened moves its spend area out of reach, though
-// the area still counts the money it lacks: nothing is left to pay there.
-bool PodiumOpen(MoneyUnlockableCollider& area) {
-    UnlockableItem* item = area.linkedUnlockableItem.get();
-    return item && item->GetUnlockedStatus();
-}
-
 float PaidIntoAreas(eng::World& world) {
     float sum = 0;
     for (MoneyUnlockableCollider* a : world.FindObjectsOfType<MoneyUnlockableCollider>(true)) sum += a->currentMoney;
     return sum;
+}
+
+// Whether a spot is on the hall's floor. A podium opened another way (a
+// video in its ring, a keep on it when the hall was full) puts its spend
+// area out of reach with its money still short: no walk gets there.
+bool Reachable(eng::NavMeshSurface* surface, eng::Vector3 spot) {
+    constexpr float kRange = 3.0f;
+    eng::Vector3 on;
+    return surface && surface->mesh().SamplePosition(spot, kRange, &on) && Flat(on, spot) < kRange;
 }
 
 }  // namespace
@@ -284,7 +285,7 @@ void AutoplayBot::PlayHall() {
             if (economy && economy->GlobalMoney() > ShowroomPlayerCollider::kMinMoneyToSpend &&
                 level % kPayEveryLevels == 0)
                 for (MoneyUnlockableCollider* a : world_.FindObjectsOfType<MoneyUnlockableCollider>())
-                    if (a->needMoney && !pick && !PodiumOpen(*a)) pick = a;
+                    if (a->needMoney && !pick && Reachable(surface, a->transform().position())) pick = a;
             if (pick) {
                 h.area = pick;
                 head(pick->transform().position(), Hall::Step::ToSpend);

@@ -38,7 +38,7 @@ int ParseOptions(int argc, char** argv, Options* out) {
                    "Advance the game clock by SECONDS every frame instead of real time (headless default 1/60)")
         ->check(CLI::PositiveNumber);
     cli.add_flag("--dev", o.app.dev, "Development run: the developer console (backquote or F1), the testers' panel and debug shortcuts "
-                 "(X doubles the gate pair ahead)");
+                 "(X doubles the gate pair ahead; in the drag race C shifts up, S restarts the rev needle)");
     cli.add_option("--net-time", o.netTime,
                    "Ask the time endpoints of assets/net_time.json for the clock: auto (only in a window run "
                    "without --frames), on or off (device time)")

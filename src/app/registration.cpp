@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "bonus/bonus_registration.h"
 #include "channel/channel_registration_c1.h"
 #include "channel/channel_registration_c2.h"
 #include "core/game_flow_registration.h"
@@ -33,6 +34,7 @@ void RegisterAllComponents() {
     eng::RegisterAvatarComponents();
     eng::RegisterPlayerComponents();
     eng::RegisterRevealComponents();
+    eng::RegisterBonusComponents();
     eng::RegisterRunnerCameraComponents();
     eng::RegisterShowroomComponents();
     eng::RegisterCustomizationComponents();

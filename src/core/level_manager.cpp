@@ -95,7 +95,6 @@ void LevelManager::LoadFromStart() {
 
 void LevelManager::LoadNextLevel() {
     AD::ShowHutui();
-    DisableDragRaceCars();
     eng::Tween::KillAll(false);
     isBonusLevel = false;
     eng::RenderSettings::SetFog(true);
@@ -141,7 +140,6 @@ void LevelManager::LoadNextLevel() {
 
 void LevelManager::LoadBonusLevel() {
     eng::Tween::KillAll(false);
-    DisableDragRaceCars();
     eng::RenderSettings::SetFog(true);
     if (bonusLevelList.empty()) {
         eng::log::Error("LevelManager: bonusLevelList is empty; no bonus level to load");
@@ -180,6 +178,8 @@ void LevelManager::LoadBonusLevel(int index) {
 }
 
 void LevelManager::ReplaceLevel(const eng::Template& tmpl) {
+    // Every load: the last race's cars go, and a race's slow motion ends.
+    DisableDragRaceCars();
     if (eng::GameObject* old = currentLevel.get()) {
         old->SetActive(false);
         world().Destroy(old);

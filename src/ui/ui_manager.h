@@ -94,7 +94,7 @@ public:
     eng::Ref<WheelFortuneScript> wheelOfFortuneScript;
     int multiplierGained = 1;                      // the wheel's last multiplier
     eng::Ref<eng::Text> multiplySuccessText;       // praise after a paid spin
-    eng::Ref<BoxOpeningManager> boxOpeningManager; // the chest room; unset: keys never divert
+    eng::Ref<BoxOpeningManager> boxOpeningManager; // the chest room three keys open
     eng::Ref<ShowRoomItem> interactedShowroomItem; // runtime: the slot the character stands at
     eng::Ref<VehicleIDCard> vehicleCard;
     bool showroomButtonEntrance = false;           // runtime: the showroom was entered by its button
@@ -125,6 +125,7 @@ public:
     eng::Ref<CollectorPanel> collectorPanel;
     eng::Vector3 enabledCarDefaultPosition;        // runtime: the revealed car's pose before a race
     eng::Vector3 enabledCarDefaultRotation;
+    eng::Ref<eng::GameObject> enabledCarDefaultParent;  // runtime: where the revealed car stood
     eng::Ref<UnlockableItem> unlockablePodium;     // runtime: the podium a keep-anyway unlocks
 
     // How often the level-end canvases were opened (once per revealed car).
@@ -167,8 +168,8 @@ public:
     // in over 0.2 s and opens the level-end canvases.
     void StartBlackOut();
     void LateActivateBlackOut();
-    // The keep-button layout switches, then the chest room (three keys and
-    // a chest room in the scene) or the podium.
+    // The keep-button layout switches, then the chest room (three keys) or
+    // the podium.
     void ActivateRelatedCanvas();
     void ActivateBoxOpeningCanvas();
     void ShowFreelookCanvas();

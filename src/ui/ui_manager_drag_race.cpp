@@ -18,12 +18,6 @@ DragRaceController* DragRace() { return FromHub(&GameManager::dragRaceController
 void UIManager::OnRaceButtonClicked() {
     eng::Haptics::Light();
     SetObjectActive(raceCanvas, false);
-    DragRaceController* race = DragRace();
-    if (!race || !race->RaceAvailable()) {
-        // No race to drive yet: the podium goes straight to the decision.
-        ShowNonRaceUI();
-        return;
-    }
     eng::Ref<UIManager> self(this);
     BlackIn([self] {
         if (UIManager* ui = self.get()) ui->ChangeViewToDragRace();
@@ -31,6 +25,12 @@ void UIManager::OnRaceButtonClicked() {
     SetAlpha(moneyCanvas.get(), 0);
     SetAlpha(networthCanvas.get(), 0);
     SetObjectActive(greatJobText, false);
+    // The podium's drag hint would stand over the race's dial: it goes with
+    // the podium view (without counting as seen).
+    if (eng::CanvasGroup* hint = freeLookCanvas.get(); hint && hint->alpha() > 0) {
+        eng::Tween::Kill(hint);
+        eng::UITween::Fade(*hint, 0, kPanelFade);
+    }
 }
 
 void UIManager::ChangeViewToDragRace() {
@@ -38,6 +38,8 @@ void UIManager::ChangeViewToDragRace() {
     if (car) {
         enabledCarDefaultPosition = car->transform().position();
         enabledCarDefaultRotation = car->transform().localEulerAngles();
+        eng::Transform* parent = car->transform().parent();
+        enabledCarDefaultParent = parent ? parent->gameObject() : nullptr;
     }
     if (Level* level = CurrentLevel()) level->DisableSellAndKeepCamera();
     if (DragRaceController* race = DragRace()) {
@@ -50,6 +52,9 @@ void UIManager::ChangeViewToDragRace() {
 
 void UIManager::RestoreEnabledCarPose() {
     if (Car* car = EnabledCar()) {
+        // Back under the level it came from, so that its saved local angles
+        // mean what they meant on the podium.
+        if (eng::GameObject* parent = enabledCarDefaultParent.get()) car->transform().SetParent(&parent->transform(), true);
         car->transform().SetPosition(enabledCarDefaultPosition);
         car->transform().SetLocalEulerAngles(enabledCarDefaultRotation);
     }

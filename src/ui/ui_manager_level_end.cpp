@@ -118,8 +118,7 @@ void UIManager::ActivateRelatedCanvas() {
         SetScale(keepButton, keepButtonScale_ * k);
         SetScale(keepAnywayButton, keepAnywayButtonScale_ * k);
     }
-    // Without a chest room in the scene the keys stay saved for later.
-    if (PrefStore::GetInt("ChestKeyCount") >= kChestRoomKeys && boxOpeningManager) {
+    if (PrefStore::GetInt("ChestKeyCount") >= kChestRoomKeys) {
         ActivateBoxOpeningCanvas();
     } else {
         ShowFreelookCanvas();
@@ -129,11 +128,19 @@ void UIManager::ActivateRelatedCanvas() {
 }
 
 void UIManager::ActivateBoxOpeningCanvas() {
+    BoxOpeningManager* room = boxOpeningManager.get();
+    if (!room) {
+        // A scene without its chest room: the podium, and the keys stay saved.
+        eng::log::Error("UIManager: boxOpeningManager is not set; the podium opens instead of the chest room");
+        ShowFreelookCanvas();
+        ActivateCarSellKeepRelatedCanvas();
+        return;
+    }
     const int m = DVR::CAR_VALUE_MULTIPLIER();
     BlackOut();
     LevelEconomy* economy = FromHub(&GameManager::levelEconomy);
     const int a = economy ? economy->GetNextLevelEconomyAverageValue() : 0;
-    if (BoxOpeningManager* room = boxOpeningManager.get()) room->PopulatePanel(static_cast<float>(m * a));
+    room->PopulatePanel(static_cast<float>(m * a));
     PrefStore::SetInt("ChestKeyCount", 0);
 }
 

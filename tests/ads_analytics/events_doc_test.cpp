@@ -19,10 +19,6 @@ namespace fs = std::filesystem;
 
 // Documented rows whose sender is still to come: (event, sender class).
 const std::vector<std::pair<std::string, std::string>> kNotBuiltYet = {
-    {"MoreKeysButton", "BoxOpeningManager"},
-    {"DragRaceStarted", "DragRaceController"},
-    {"DragRaceWin", "DragRaceController"},
-    {"DragRaceLose", "DragRaceController"},
 };
 
 fs::path SourceRoot() { return fs::path(SR_ASSETS_DIR).parent_path(); }

@@ -97,40 +97,27 @@ protected:
     }
 };
 
-TEST_F(LevelEnd, KeysOpenTheChestRoomOnlyWhenTheSceneHasOne) {
+TEST_F(LevelEnd, ThreeKeysOpenTheChestRoom) {
     struct Case {
         int keys;
-        bool room;
         bool roomOpens;
         int keysAfter;
     };
-    const Case cases[] = {
-        {2, true, false, 2},
-        {3, true, true, 0},
-        {4, true, true, 0},
-        {3, false, false, 3},  // no chest room yet: the podium, and the keys wait
-    };
+    const Case cases[] = {{2, false, 2}, {3, true, 0}, {5, true, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.keys) + (c.room ? " keys, chest room" : " keys, no chest room"));
+        SCOPED_TRACE(std::to_string(c.keys) + " keys");
         Start(c.keys, Remote({{"I_CAR_VALUE_MULTIPLIER", 2LL}}));
-        BoxOpeningManager* room = nullptr;
-        if (c.room) {
-            eng::GameObject* obj = world->CreateObject("ChestRoom");
-            obj->SetActive(false);
-            room = obj->AddComponent<BoxOpeningManager>();
-            ui().boxOpeningManager = room;
-        }
+        BoxOpeningManager* room = ui().boxOpeningManager.get();
+        ASSERT_NE(room, nullptr) << "the main scene names its chest room";
         events.Clear();
         Reveal(12000);
         EXPECT_EQ(PrefStore::GetInt("ChestKeyCount"), c.keysAfter);
         EXPECT_EQ(Pressable(kKeep), !c.roomOpens);
-        if (room) {
-            EXPECT_EQ(room->gameObject()->activeSelf(), c.roomOpens);
-            const float average = static_cast<float>(hub().levelEconomy->GetNextLevelEconomyAverageValue());
-            EXPECT_EQ(room->PriceMultiplier, c.roomOpens ? 2 * average : 0.0f);
-            EXPECT_EQ(room->KeyCount, c.roomOpens ? 3 : 0);
-            EXPECT_EQ(AnalyticsCount("ChestPanelActivated:level_2"), c.roomOpens ? 1u : 0u);
-        }
+        EXPECT_EQ(room->gameObject()->activeSelf(), c.roomOpens);
+        const float average = static_cast<float>(hub().levelEconomy->GetNextLevelEconomyAverageValue());
+        EXPECT_EQ(room->PriceMultiplier, c.roomOpens ? 2 * average : 0.0f);
+        EXPECT_EQ(room->KeyCount, c.roomOpens ? 3 : 0);
+        EXPECT_EQ(AnalyticsCount("ChestPanelActivated:level_2"), c.roomOpens ? 1u : 0u);
         Close();
     }
 }

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "bonus/drag_car.h"
+#include "bonus/drag_race_controller.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/pref_arrays.h"
@@ -116,6 +118,8 @@ protected:
         for (size_t n = 0; n < elements.size(); ++n) {
             const eng::UIElement& e = elements[n];
             if (e.alpha < 0.05f || !Upright(e.screenCorners)) continue;
+            // Scaled to nothing (a panel before its pop-in): nothing is drawn.
+            if (const Rect r = Bounds(e.screenCorners); r.width < 0.5f || r.height < 0.5f) continue;
             const eng::GameObject* obj = e.graphic->gameObject();
             Item item{obj, n, Bounds(e.screenCorners), nullptr, false, false, e.graphic->color(), e.alpha};
             if (const auto* t = dynamic_cast<const eng::Text*>(e.graphic)) {
@@ -339,6 +343,61 @@ TEST_F(UiLayout, ShowroomAndItsPanels) {
         StepSeconds(0.6f);
         s.open();
         StepSeconds(0.6f);
+        Expect(s.state);
+        Close();
+    }
+}
+
+
+TEST_F(UiLayout, BonusRounds) {
+    if (!fonts_) GTEST_SKIP() << missingFont_;
+    constexpr const char* kRace = "UI/LevelEnd/RaceCanvas/RaceButton";
+    constexpr const char* kRaceNext = "DragRace/RaceUI/RaceEndCanvas/NextButton";
+    constexpr const char* kDouble = "DragRace/RaceUI/RaceEndCanvas/DoubleRewardButton";
+    auto race = [this] { return hub().dragRaceController.get(); };
+    // Every shift in the dial's green window: the win screen shows.
+    auto raceEnd = [&] {
+        constexpr const char* kGearUp = "DragRace/RaceUI/RpmCanvas/GearUpButton";
+        EXPECT_TRUE(StepUntil([&] { return race()->isRacing; }, 6));
+        DragCar& drive = *race()->playerCarReference;
+        for (int frame = 0; frame < 60 * 40 && !drive.finishedRace; ++frame) {
+            const float a = DragCar::MappedAngle(drive.CursorZ());
+            if (a > -45 && a <= -40 && Pressable(kGearUp)) Press(kGearUp);
+            Step();
+        }
+        EXPECT_TRUE(StepUntil([&] { return Pressable(kRaceNext) || Pressable(kDouble); }, 5)) << "no race end screen";
+    };
+    const struct {
+        const char* state;
+        bool bonus;  // a bonus level: the race; otherwise three keys open the chest room
+        std::function<void()> then;
+    } states[] = {
+        {"the race's countdown", true, [&] { StepSeconds(1.2f); }},
+        {"racing", true, [&] { EXPECT_TRUE(StepUntil([&] { return race()->isRacing; }, 6)), StepSeconds(1.5f); }},
+        {"the race's end", true, raceEnd},
+        {"the chest room", false, [&] { EXPECT_TRUE(StepUntil([&] { return Pressable("ChestRoom/Chests/Chest4"); }, 5)); }},
+        {"a chest's prize", false,
+         [&] {
+             EXPECT_TRUE(StepUntil([&] { return Pressable("ChestRoom/Chests/Chest4"); }, 5));
+             Press("ChestRoom/Chests/Chest4");
+             // The prize is up; the coins of its burst have flown to the money.
+             StepSeconds(2.0f);
+         }},
+    };
+    for (const auto& s : states) {
+        StartAt(5);
+        eng::Input::TouchDown({540, 1000});
+        StepSeconds(1);
+        eng::Input::TouchUp();
+        hub().levelManager->isBonusLevel = s.bonus;
+        if (!s.bonus) PrefStore::SetInt("ChestKeyCount", 3);
+        Reveal(40000);
+        if (s.bonus) {
+            EXPECT_TRUE(StepUntil([&] { return Pressable(kRace); }, 15)) << "no race offer";
+            Press(kRace);
+        }
+        s.then();
+        StepSeconds(0.3f);
         Expect(s.state);
         Close();
     }

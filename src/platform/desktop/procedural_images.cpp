@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace eng::desktop {
 
@@ -331,6 +332,23 @@ Pixels TintIcon() {
 }
 
 // A mitten with its thumb out and a cuff.
+// The bonus level's picture: a chequered finish flag over a road under the sky.
+Pixels RaceFlagPicture() {
+    auto card = [](float x, float y) { return Box(x, y, 0.48f, 0.48f, 0.08f); };
+    auto flag = [](float x, float y) { return Box(x, y - 0.2f, 0.24f, 0.14f); };
+    return Paint({{card, 0.33f, 0.62f, 0.95f},
+                  {[=](float x, float y) { return std::max(card(x, y), Box(x, y + 0.32f, 0.5f, 0.17f)); }, 0.24f, 0.26f, 0.3f},
+                  {[](float x, float y) { return Box(x, y + 0.32f, 0.012f, 0.15f); }, 1, 1, 1},
+                  {[](float x, float y) { return Segment(x, y, -0.26f, -0.2f, -0.26f, 0.38f, 0.022f); }, 0.85f, 0.85f, 0.88f},
+                  {flag, 1, 1, 1},
+                  {[=](float x, float y) {
+                       const int ix = static_cast<int>(std::floor((x + 0.24f) / 0.08f));
+                       const int iy = static_cast<int>(std::floor((y - 0.06f) / 0.07f));
+                       return std::max(flag(x, y), ((ix + iy) & 1) ? -1.0f : 1.0f);
+                   },
+                   0.1f, 0.1f, 0.12f}});
+}
+
 Pixels GloveIcon() {
     return Paint({{[](float x, float y) { return Box(x - 0.03f, y + 0.0f, 0.2f, 0.26f, 0.16f); }, 1, 1, 1},
                   {[](float x, float y) { return Segment(x, y, -0.2f, -0.08f, -0.34f, 0.08f, 0.08f); }, 1, 1, 1},
@@ -366,6 +384,7 @@ std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
     if (name.Any({"rim"})) return RimIcon(std::clamp(name.Number(2), 1, 8));
     if (name.Any({"tint"})) return TintIcon();
     if (name.Any({"glove", "mitten"})) return GloveIcon();
+    if (name.Any({"flag", "finish"})) return RaceFlagPicture();
     // Icons are drawn white-ish where the game tints them, and in their own
     // colours where an icon has a colour of its own (a coin is gold).
     if (name.Any({"coin", "money", "cash", "gold", "golden", "dollar"}))
@@ -409,6 +428,19 @@ std::optional<Pixels> MakeSpriteImage(std::string_view rawName) {
         return Paint({{[](float x, float y) { return std::fabs(Circle(x, y - 0.08f, 0.2f)) - 0.06f + (y < 0.08f ? 1.0f : 0.0f); }, 1, 1, 1},
                       {[](float x, float y) { return Box(x, y + 0.14f, 0.3f, 0.22f, 0.06f); }, 1, 1, 1},
                       {[](float x, float y) { return Circle(x, y + 0.12f, 0.06f); }, 0.3f, 0.3f, 0.35f}});
+    if (name.Any({"chest", "treasure"}))
+        return Paint({{[](float x, float y) { return Box(x, y + 0.12f, 0.42f, 0.26f, 0.04f); }, 0.55f, 0.33f, 0.16f},
+                      {[](float x, float y) { return Box(x, y - 0.2f, 0.44f, 0.14f, 0.1f); }, 0.66f, 0.4f, 0.2f},
+                      {[](float x, float y) { return Box(x, y + 0.02f, 0.44f, 0.035f); }, 0.95f, 0.75f, 0.22f},
+                      {[](float x, float y) { return std::min(Box(x + 0.3f, y + 0.05f, 0.04f, 0.3f), Box(x - 0.3f, y + 0.05f, 0.04f, 0.3f)); }, 0.95f, 0.75f, 0.22f},
+                      {[](float x, float y) { return Box(x, y + 0.02f, 0.09f, 0.11f, 0.03f); }, 1.0f, 0.85f, 0.3f},
+                      {[](float x, float y) { return Circle(x, y + 0.04f, 0.03f); }, 0.3f, 0.2f, 0.1f}});
+    if (name.Any({"key"}))
+        return Paint({{[](float x, float y) {
+                           return std::min({std::fabs(Circle(x + 0.22f, y, 0.16f)) - 0.06f, Box(x - 0.12f, y, 0.26f, 0.05f),
+                                            Box(x - 0.28f, y + 0.1f, 0.04f, 0.08f), Box(x - 0.14f, y + 0.09f, 0.04f, 0.06f)});
+                       },
+                       1, 1, 1}});
     if (name.Any({"gift", "present", "box", "chest"}))
         return Paint({{[](float x, float y) { return Box(x, y + 0.12f, 0.36f, 0.28f, 0.04f); }, 0.93f, 0.25f, 0.35f},
                       {[](float x, float y) { return Box(x, y - 0.2f, 0.42f, 0.09f, 0.04f); }, 1.0f, 0.36f, 0.45f},

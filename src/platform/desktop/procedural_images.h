@@ -27,10 +27,12 @@ enum class SpriteShape { Rect, Rounded, Pill, Ellipse, Ring };
 
 // A sprite picture for a sprite name with an icon keyword (see
 // name_keywords.h): coin, star, heart, check, close, play/video/ad, arrow
-// (turned by left/back, up, down), lock, gift, gear, hand/tap, glow, and
+// (turned by left/back, up, down), lock, treasure chest, key, gift, gear,
+// hand/tap, glow, and
 // the car parts and gloves: rim (its number: bars across the disc), spoiler
 // (its number: the wing's height in tenths; "gift_spoiler_K": gift K in its
-// own colours), tint (a car side with its window), glove ...;
+// own colours), tint (a car side with its window), glove, flag/finish (the bonus race's
+// chequered flag over a road) ...;
 // nothing for other names, which the UI draws as a shape instead.
 std::optional<Pixels> MakeSpriteImage(std::string_view name);
 // The shape for a sprite without a picture: "rounded", "panel", "button",
