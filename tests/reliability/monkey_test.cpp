@@ -31,8 +31,10 @@ TEST(MonkeySoak, RandomInputsOverEveryViewKeepEveryInvariant) {
     // Each view, and the frames it showed in the runs together.
     std::map<std::string, long> shown;
     std::string outputs;
-    // Two seeds whose runs between them reach every view of the table.
-    for (int seed : {1, 3}) {
+    // Two seeds whose runs between them reach every view of the table (the
+    // glove panel and the close-up are rare in 1,000 inputs; a change of how
+    // the game plays may need two others, which the soak's lines show).
+    for (int seed : {3, 4}) {
         const fs::path data = dir / ("data" + std::to_string(seed));
         auto run = test::RunGame("--headless --monkey 1000 --seed " + std::to_string(seed) + " --data-dir '" +
                                      data.string() + "' --record '" + (dir / "run.rec").string() + "'",
