@@ -4,6 +4,10 @@ JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),ON,OFF)
 CONFIGURE = cmake --preset $(1) -DSR_WERROR=$(WERROR) >/dev/null
 HAVE_DISPLAY := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),yes,)
+# The builds cmake starts are make's children: keep their "Entering directory"
+# lines out of the output.
+MAKEFLAGS += --no-print-directory
+export MAKEFLAGS
 
 .PHONY: deps build play test test-normal test-sanitize test-fuzz test-tsan soak bench clean
 
@@ -18,6 +22,7 @@ play: build
 ifeq ($(HAVE_DISPLAY),yes)
 	./build/showroom-rush
 else
+# The bot plays on a data folder of its own (see --autoplay), never on the player's save.
 	./build/showroom-rush --headless --autoplay 3
 endif
 

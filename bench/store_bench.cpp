@@ -10,6 +10,9 @@
 //                                                   nothing saved (no flush)
 //   BM_Store_PowerLoss  vs BM_TextFile_FsyncRename  also survives a power
 //                                                   cut (waits for the disk)
+// BM_Store_GameMode is the game's own use: kAppCrash, with the write-ahead
+// log moved into the file and a backup taken between levels (every 40
+// writes, untimed), as the level end does. Target: p999_us within 200.
 //
 // Run it:
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DSR_BUILD_BENCH=ON
@@ -81,8 +84,9 @@ public:
         std::sort(samples_.begin(), samples_.end());
         const size_t n = samples_.size();
         state_.counters["median_us"] = samples_[n / 2];
-        state_.counters["p99_us"] = samples_[std::min(n - 1, static_cast<size_t>(std::ceil(0.99 * n)) - 1)];
-        state_.counters["p999_us"] = samples_[std::min(n - 1, static_cast<size_t>(std::ceil(0.999 * n)) - 1)];
+        auto at = [&](double q) { return samples_[std::min(n - 1, static_cast<size_t>(std::ceil(q * n)) - 1)]; };
+        state_.counters["p99_us"] = at(0.99);
+        state_.counters["p999_us"] = at(0.999);
     }
 
 private:
@@ -90,7 +94,7 @@ private:
     std::vector<double> samples_;
 };
 
-void StoreWrite(benchmark::State& state, eng::Durability durability) {
+void StoreWrite(benchmark::State& state, eng::Durability durability, bool levelEnds = false) {
     ScratchDir dir;
     std::string error;
     eng::SetCurrentStore(eng::Store::Open(eng::StorePathIn(dir.path().string()), &error, durability));
@@ -112,6 +116,10 @@ void StoreWrite(benchmark::State& state, eng::Durability durability) {
             timer.Time([&] {
                 if (!PrefStore::SetInt(key, value)) state.SkipWithError("write failed");
             });
+            if (levelEnds && value % 40 == 0) {
+                std::string error;
+                eng::CurrentStore()->Backup((dir.path() / "player.db.backup").string(), &error);
+            }
         }
     }
     eng::SetCurrentStore(nullptr);
@@ -158,11 +166,13 @@ void TextFileWrite(benchmark::State& state, bool fsyncs) {
 
 void BM_Store_AppCrash(benchmark::State& state) { StoreWrite(state, eng::Durability::kAppCrash); }
 void BM_Store_PowerLoss(benchmark::State& state) { StoreWrite(state, eng::Durability::kPowerLoss); }
+void BM_Store_GameMode(benchmark::State& state) { StoreWrite(state, eng::Durability::kAppCrash, true); }
 void BM_TextFile_Rename(benchmark::State& state) { TextFileWrite(state, false); }
 void BM_TextFile_FsyncRename(benchmark::State& state) { TextFileWrite(state, true); }
 
 }  // namespace
 
+BENCHMARK(BM_Store_GameMode)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_Store_AppCrash)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_TextFile_Rename)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_Store_PowerLoss)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);

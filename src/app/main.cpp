@@ -27,9 +27,13 @@
 namespace {
 
 bool HaveDisplay() {
+#ifdef SR_DESKTOP_MODULE
     const char* d = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (d && *d) || (w && *w);
+#else
+    return false;  // built without the desktop frontend: always headless
+#endif
 }
 
 }  // namespace
@@ -46,7 +50,7 @@ int main(int argc, char** argv) {
     // pair) work only in a development run.
     eng::Console::SetDevelopmentRun(options.app.dev);
 
-    if (!options.app.headless && !HaveDisplay()) options.app.headless = true;
+    if (int code = SettleOptions(&options, HaveDisplay()); code >= 0) return code;
     std::unique_ptr<eng::Backend> backend;
 #ifdef SR_DESKTOP_MODULE
     if (!options.app.headless) {
@@ -64,8 +68,7 @@ int main(int argc, char** argv) {
     // Scripted runs (tests, screenshots, the bot) stay on device time, so
     // that they never reach an outside host.
     NetTime::autoStart = options.netTime == "on" ||
-                         (options.netTime == "auto" && !options.app.headless && options.app.frames <= 0);
-    if (options.app.headless && options.app.fixedDt <= 0) options.app.fixedDt = 1.0f / 60.0f;
+                         (options.netTime == "auto" && !options.app.headless && !options.app.unattended);
 
     // The event log outlives the application, so events sent from
     // OnApplicationQuit are still written.
@@ -75,12 +78,14 @@ int main(int argc, char** argv) {
         if (!events.Open(options.eventsFile, &error)) eng::log::Error(error);
     }
     std::string sdkError;
-    // A recorded or replayed run reads the configuration's text once, as the recording keeps it.
+    // A recorded or replayed run reads the configuration's text once, as the
+    // recording keeps it. The configuration never stops the game: a missing
+    // or broken file is reported and every default applies.
     const bool sdkFromText = !options.recordFile.empty() || !options.replayFile.empty();
     eng::SdkConfig sdk = !sdkFromText        ? eng::SdkConfig::Load(options.sdkConfig, &sdkError)
                          : sdkText.empty()   ? eng::SdkConfig{}
                                              : eng::SdkConfig::Parse(sdkText, "the recorded sdk config", &sdkError);
-    if (!sdkError.empty()) eng::log::Error(sdkError);
+    if (!sdkError.empty()) eng::log::Error(sdkError + "; playing with the default SDK configuration");
 
     RegisterAllComponents();
     eng::InstallQuitSignals();

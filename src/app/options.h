@@ -21,6 +21,20 @@ struct Options {
     std::string netTime = "auto";
 };
 
-// Parses the command line. Returns -1 to go on, otherwise the exit code
-// (0 after --help, 2 after a usage error, with the message printed).
+// The accepted ranges of the numeric options.
+inline constexpr double kMinFixedDt = 0.001;  // 1000 frames a second: finer steps only cost time
+inline constexpr double kMaxFixedDt = 0.1;    // the real-time loop's own cap on one frame
+inline constexpr int kMaxAutoplayLevels = 100000;
+inline constexpr long long kMaxFrames = 1000000000;
+
+// Parses the command line. Returns -1 to go on, otherwise the exit code:
+// 0 after --help, 2 after a usage error, with one line printed to stderr that
+// names the option and what is wrong with its value.
 int ParseOptions(int argc, char** argv, Options* out);
+
+// Settles what the parsed options leave open, given whether a display
+// exists: headless without a display, the headless clock step, the bot's own
+// data folder. Returns -1 to go on, or 2 (with one line printed) when the
+// run could never end by itself: headless with neither --autoplay nor
+// --frames.
+int SettleOptions(Options* options, bool haveDisplay);

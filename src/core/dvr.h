@@ -6,6 +6,10 @@
 // remote key. The key is the property name with its type's prefix: "B_" for
 // a bool, "I_" for an int, "S_" for a string.
 //
+// An int outside the range its use can take, or an empty text, falls back to
+// the default with a warning; each variable's range stands beside it in
+// dvr.cpp.
+//
 // Readers that must not see defaults in place of values still on their way
 // check Initialised() first, or read through IfInitialised, and otherwise
 // keep their own value.

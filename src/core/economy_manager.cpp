@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "core/pref_store.h"
 #include "platform/registry.h"
+#include "platform/store.h"
 #include "platform/tween.h"
 #include "ui/ui_manager.h"
 
@@ -55,6 +56,7 @@ void EconomyManager::EarnMoney(float carPrice) { SetGlobalMoney(GlobalMoney() + 
 void EconomyManager::SellCar(float carPrice) { MulitleSellCar(carPrice, carPrice); }
 
 void EconomyManager::MulitleSellCar(float sellPrice, float MulitleSellPrice) {
+    eng::StoreTransaction sale;  // money and net worth change together
     SetGlobalMoney(GlobalMoney() + MulitleSellPrice);
     SetNetWorth(NetWorth() - sellPrice);
     if (NetWorth() < 0) SetNetWorth(0);
@@ -68,6 +70,7 @@ void EconomyManager::KeepCar(float carPrice) {
 
 void EconomyManager::GiveInitialMoney() {
     if (PrefStore::GetInt(kGrantKey) != 0) return;
+    eng::StoreTransaction grant;  // the money and its "granted" flag together: never twice
     SetGlobalMoney(GlobalMoney() + kInitialMoney);
     PrefStore::SetInt(kGrantKey, 1);
 }

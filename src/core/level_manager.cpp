@@ -24,6 +24,9 @@ namespace {
 
 constexpr const char* kCurrentLevelKey = "CurrentLevel";
 constexpr const char* kLoopingLevelsKey = "LoopingLevels";
+// Far beyond what anyone plays, and far enough from INT_MAX that counting
+// on (and the level number, one more) never overflows.
+constexpr int kMaxLoopingLevels = 9999999;
 constexpr const char* kBonusVideo = "mission_mfzs";
 
 GameManager* Hub() { return GameManager::instance.get(); }
@@ -87,7 +90,7 @@ void LevelManager::LoadFromStart() {
     }
     ReplaceLevel(levelList[static_cast<size_t>(currentLevelIndex)]);
     eng::MediationSdk::Get().MainMenuLoaded();
-    loopingLevelIndex = PrefStore::GetInt(kLoopingLevelsKey);
+    loopingLevelIndex = PrefStore::GetCounter(kLoopingLevelsKey, 0, kMaxLoopingLevels);
     currentLevelReference = currentLevel ? currentLevel->GetComponent<Level>() : nullptr;
     RefreshMoneyText();
     InitializeUpgradeButtons();
@@ -124,7 +127,7 @@ void LevelManager::LoadNextLevel() {
     if (currentLevelIndex < 0 || currentLevelIndex > static_cast<int>(levelList.size()) - 1) currentLevelIndex = 0;
     PrefStore::SetInt(kCurrentLevelKey, currentLevelIndex);
 
-    loopingLevelIndex = PrefStore::GetInt(kLoopingLevelsKey) + 1;
+    loopingLevelIndex = PrefStore::GetCounter(kLoopingLevelsKey, 0, kMaxLoopingLevels) + 1;
     PrefStore::SetInt(kLoopingLevelsKey, loopingLevelIndex);
 
     if (levelList.empty()) {

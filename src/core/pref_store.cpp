@@ -39,6 +39,15 @@ int PrefStore::GetInt(std::string_view key, int defaultValue) {
     return store ? store->GetInt(key).value_or(defaultValue) : defaultValue;
 }
 
+int PrefStore::GetCounter(std::string_view key, int lo, int hi) {
+    const int v = GetInt(key);
+    if (v >= lo && v <= hi) return v;
+    const int clamped = v < lo ? lo : hi;
+    eng::log::Warning("PrefStore: '" + std::string(key) + "' = " + std::to_string(v) + " is outside " +
+                      std::to_string(lo) + " .. " + std::to_string(hi) + "; read as " + std::to_string(clamped));
+    return clamped;
+}
+
 float PrefStore::GetFloat(std::string_view key) {
     const eng::Store* store = eng::CurrentStore();
     return store ? store->GetFloat(key).value_or(0.0f) : 0.0f;

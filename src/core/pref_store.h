@@ -15,6 +15,10 @@ public:
 
     static int GetInt(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue);
+    // A counter: an int that must lie in [lo, hi]. A saved value outside it
+    // (an edited or damaged store) is clamped, with a warning, instead of
+    // overflowing what counts on from it.
+    static int GetCounter(std::string_view key, int lo, int hi);
     static float GetFloat(std::string_view key);
     static std::string GetString(std::string_view key);
     static std::string GetString(std::string_view key, std::string_view defaultValue);

@@ -25,6 +25,10 @@ struct AppConfig {
     // photograph several moments of play.
     std::vector<std::pair<long long, std::string>> screenshotsAt;
     bool dev = false;
+    // Nobody watches the run (the bot, or a fixed number of frames): nothing
+    // is asked of the player, and a store that cannot be written stops the
+    // run instead.
+    bool unattended = false;
 };
 
 // Pictures the game asks for while it runs (a picture of each view, say):
@@ -52,6 +56,13 @@ public:
         *error = "screenshots need the desktop renderer";
         return false;
     }
+    // Shows the player a message before the game starts. With a second
+    // button, returns whether the player pressed the first one; headless
+    // there is nobody to ask: false.
+    virtual bool Tell(const std::string& /*title*/, const std::string& /*message*/, const char* /*yes*/,
+                      const char* /*no*/) {
+        return false;
+    }
 };
 
 class Application {
@@ -70,8 +81,12 @@ private:
     std::unique_ptr<World> world_;
 };
 
-// Installs SIGINT/SIGTERM handlers that turn the signal into a clean quit.
+// Installs SIGINT/SIGTERM handlers that turn the signal into a clean quit:
+// the frame in progress finishes, everything is saved, the run says it was
+// stopped, and the process exits 128 + the signal's number (130, 143).
 void InstallQuitSignals();
 bool QuitSignalled();
+// The signal that asked to quit, 0 while none did.
+int QuitSignal();
 
 }  // namespace eng

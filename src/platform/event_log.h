@@ -14,8 +14,11 @@
 // Fields: "sink" ("analytics", "channel" or "ad"), "name", then when they
 // apply "value" (a number), "level" (a level id), "label" (a channel event's
 // label), "attrs" (a channel event's attributes), "position" and "result"
-// (an ad request), and always "frame" (the frame count) and "t" (real time
-// since start in seconds) of the moment it was recorded.
+// (an ad request), and always "frame" (the frame count) and "t" (the game
+// clock's unscaled time since start in seconds: the sum of the frame times,
+// so real time in a window and the stepped clock under --fixed-dt, which a
+// headless run always has; a seeded headless run logs the same times every
+// time) of the moment it was recorded.
 //
 // Names of the analytics events that are not design events are fixed:
 // "gameplay_started", "level_started", "level_completed", "main_menu_loaded",

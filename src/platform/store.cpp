@@ -3,12 +3,20 @@
 #include "platform/log.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,6 +91,11 @@ public:
         wake_.notify_one();
     }
 
+    // Held by the writer while it checkpoints or copies the store at a quiet
+    // moment (Store::Checkpoint, Store::Backup): the thread's checkpoint
+    // waits until the writer is done, so the two never run at once.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock(work_); }
+
 private:
     void Run() {
         sqlite3* db = nullptr;
@@ -101,7 +114,10 @@ private:
             if (stop_) break;
             requested_ = false;
             lock.unlock();
-            if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            if (db) {
+                std::lock_guard working(work_);
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            }
             lock.lock();
         }
         lock.unlock();
@@ -109,6 +125,7 @@ private:
     }
 
     const std::string path_;
+    std::mutex work_;  // held for the length of a checkpoint, by either connection
     std::mutex mutex_;
     std::condition_variable wake_;
     bool requested_ = false;
@@ -116,7 +133,7 @@ private:
     std::thread thread_;
 };
 
-enum class Kind : int64_t { kInt = 0, kFloat = 1, kString = 2 };
+using Kind = Store::Kind;
 
 struct Value {
     Kind kind = Kind::kInt;
@@ -196,6 +213,62 @@ bool DecodeRow(sqlite3_stmt* st, Value* out) {
     return false;
 }
 
+const char* KindName(Kind k) {
+    switch (k) {
+        case Kind::kInt: return "an int";
+        case Kind::kFloat: return "a float";
+        case Kind::kString: return "a string";
+    }
+    return "?";
+}
+
+// Text that is a number and nothing else (no spaces, no trailing letters).
+std::optional<double> ParseNumber(const std::string& text) {
+    double d = 0;
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, d);
+    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+    return d;
+}
+
+std::optional<int> WholeInt(double d) {
+    if (!std::isfinite(d) || d != std::trunc(d) || d < std::numeric_limits<int32_t>::min() ||
+        d > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int>(d);
+}
+
+// The value read as another kind, where that reading is unambiguous.
+std::optional<int> AsInt(const Value& v) {
+    if (v.kind == Kind::kFloat) return WholeInt(std::bit_cast<float>(v.bits));
+    if (v.kind == Kind::kString) {
+        if (auto d = ParseNumber(v.text)) return WholeInt(*d);
+    }
+    return std::nullopt;
+}
+
+std::optional<float> AsFloat(const Value& v) {
+    if (v.kind == Kind::kInt) return static_cast<float>(v.bits);
+    if (v.kind == Kind::kString) {
+        if (auto d = ParseNumber(v.text); d && std::isfinite(static_cast<float>(*d))) return static_cast<float>(*d);
+    }
+    return std::nullopt;
+}
+
+bool IsCorruption(int code) {
+    code &= 0xff;
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
+std::string LocalStamp(std::time_t t, const char* format) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, format, &tm);
+    return buf;
+}
+
 }  // namespace
 
 struct Store::Impl {
@@ -216,8 +289,31 @@ struct Store::Impl {
     // makes the checkpoints. Stopped, its connection closed, before db.
     std::unique_ptr<Checkpointer> checkpointer;
 
+    bool readOnly = false;    // the file cannot be written by this process
+    bool memoryOnly = false;  // ... and writes stay in memory
+    std::string backupPath;
+    // Keys already reported for holding another kind than the one read ("key\nkind read").
+    mutable std::unordered_set<std::string, KeyHash, std::equal_to<>> kindReported;
+
+    // The open transaction: its depth, whether a write inside it failed, and
+    // what each key changed in it held before (to restore memory when the
+    // transaction does not commit).
+    struct Before {
+        std::optional<Value> value;
+        bool unreadable = false;
+    };
+    int depth = 0;
+    bool failed = false;
+    std::unordered_map<std::string, Before, KeyHash, std::equal_to<>> undo;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+
     ~Impl() {
         checkpointer.reset();
+        sqlite3_finalize(begin);
+        sqlite3_finalize(commit);
+        sqlite3_finalize(rollback);
         sqlite3_finalize(upsert);
         sqlite3_finalize(removeOne);
         sqlite3_finalize(removeAll);
@@ -234,18 +330,75 @@ struct Store::Impl {
         if (auto it = unreadable.find(key); it != unreadable.end()) unreadable.erase(it);
     }
 
+    // Remembers what a key held before the open transaction first changed it.
+    void NoteBefore(std::string_view key) {
+        if (depth == 0 || undo.find(key) != undo.end()) return;
+        Before b;
+        if (const Value* v = Find(key)) b.value = *v;
+        b.unreadable = unreadable.find(key) != unreadable.end();
+        undo.emplace(std::string(key), std::move(b));
+    }
+
+    void RestoreBefore() {
+        for (auto& [key, b] : undo) {
+            if (b.value) values[key] = std::move(*b.value);
+            else values.erase(key);
+            if (b.unreadable) unreadable.insert(key);
+            else ForgetUnreadable(key);
+        }
+        undo.clear();
+    }
+
+    // Whether a write may go to the file now; false (with the reason) when
+    // it cannot. A memory-only store never writes the file.
+    bool Writable(std::string_view key, const char* what) {
+        if (readOnly && !memoryOnly) {
+            lastError = std::string("cannot ") + what + " '" + std::string(key) + "': " + path + " is read-only";
+            return false;
+        }
+        if (depth > 0 && failed) {
+            lastError = std::string("cannot ") + what + " '" + std::string(key) +
+                        "': an earlier write of the same transaction failed";
+            return false;
+        }
+        return true;
+    }
+
+    bool Step(sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        return rc == SQLITE_DONE;
+    }
+
     // Steps a bound statement and resets it for the next use.
     bool Run(sqlite3_stmt* st, std::string_view key, const char* what) {
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE) lastError = std::string("cannot ") + what + " '" + std::string(key) + "': " + sqlite3_errmsg(db);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
+        if (rc != SQLITE_DONE && depth > 0) failed = true;
         return rc == SQLITE_DONE;
+    }
+
+    void Apply(std::string_view key, Value value) {
+        auto it = values.find(key);
+        if (it != values.end()) {
+            it->second = std::move(value);
+        } else {
+            values.emplace(std::string(key), std::move(value));
+        }
+        ForgetUnreadable(key);
     }
 
     bool Write(std::string_view key, Value value) {
         auto it = values.find(key);
         if (it != values.end() && it->second == value) return true;  // nothing to write
+        if (!Writable(key, "save")) return false;
+        NoteBefore(key);
+        if (memoryOnly) {
+            Apply(key, std::move(value));
+            return true;
+        }
 
         sqlite3_bind_text(upsert, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
         sqlite3_bind_int64(upsert, 2, static_cast<int64_t>(value.kind));
@@ -262,17 +415,20 @@ struct Store::Impl {
                 break;
         }
         if (!Run(upsert, key, "save")) return false;
-
-        if (it != values.end()) {
-            it->second = std::move(value);
-        } else {
-            values.emplace(std::string(key), std::move(value));
-        }
-        ForgetUnreadable(key);
+        Apply(key, std::move(value));
         return true;
     }
 
-    bool Load(std::string* why) {
+    // Reports once per key that it holds another kind than the one read.
+    void ReportKind(std::string_view key, Kind held, const char* wanted, bool readable) const {
+        std::string id = std::string(key) + '\n' + wanted;
+        if (kindReported.find(id) != kindReported.end()) return;
+        kindReported.emplace(std::move(id));
+        log::Warning("store " + path + ": '" + std::string(key) + "' holds " + KindName(held) + " where " + wanted +
+                     " is read; " + (readable ? "its number is used" : "it reads as missing"));
+    }
+
+    bool Load(std::string* why, bool* damaged) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
             *why = sqlite3_errmsg(db);
@@ -281,6 +437,12 @@ struct Store::Impl {
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             std::string key = ColumnBytes(st, 0);
+            if (values.find(key) != values.end() || unreadable.find(key) != unreadable.end()) {
+                *why = "it is damaged: the database disk image is malformed (the key '" + key + "' is stored twice)";
+                *damaged = true;
+                sqlite3_finalize(st);
+                return false;
+            }
             Value value;
             if (DecodeRow(st, &value)) {
                 values.emplace(std::move(key), std::move(value));
@@ -290,9 +452,35 @@ struct Store::Impl {
                 unreadable.insert(std::move(key));
             }
         }
-        if (rc != SQLITE_DONE) *why = sqlite3_errmsg(db);
+        if (rc != SQLITE_DONE) {
+            *why = sqlite3_errmsg(db);
+            *damaged = IsCorruption(rc);
+        }
         sqlite3_finalize(st);
         return rc == SQLITE_DONE;
+    }
+
+    // SQLite's own check of every page and index; false with the first
+    // problem it names.
+    bool Sound(std::string* why, bool* damaged) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &st, nullptr) != SQLITE_OK) {
+            *why = sqlite3_errmsg(db);
+            *damaged = IsCorruption(sqlite3_errcode(db));
+            return false;
+        }
+        const int rc = sqlite3_step(st);
+        std::string first = rc == SQLITE_ROW ? ColumnBytes(st, 0) : std::string(sqlite3_errmsg(db));
+        const bool corrupt = rc != SQLITE_ROW && IsCorruption(rc);
+        sqlite3_finalize(st);
+        if (rc == SQLITE_ROW && first == "ok") return true;
+        if (rc == SQLITE_ROW || corrupt) {
+            *why = "it is damaged: the database disk image is malformed (" + first + ")";
+            *damaged = true;
+        } else {
+            *why = first;
+        }
+        return false;
     }
 
     // Log lengths, in pages, at which the thread is asked for the next
@@ -319,6 +507,30 @@ struct Store::Impl {
         return SQLITE_OK;
     }
 
+    // Keeps the checkpoint thread from running until the lock is dropped.
+    std::unique_lock<std::mutex> HoldCheckpoints() {
+        return checkpointer ? checkpointer->Hold() : std::unique_lock<std::mutex>();
+    }
+
+    // Copies the whole log into the file now, on the writer's connection.
+    bool CheckpointNow() {
+        int logged = 0, copied = 0;
+        if (sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) != SQLITE_OK) {
+            return false;
+        }
+        // Once the whole log is in the file, the next write starts the log
+        // afresh, which waits for the disk to flush the log's new header. Pay
+        // for that here, at the quiet moment, by rewriting the file's header
+        // (its format number, unchanged), instead of in the first write of the
+        // next level.
+        if (logged > 0 && logged == copied) {
+            std::string why;
+            const std::string sql = "PRAGMA user_version = " + std::to_string(kSchemaVersion);
+            Exec(db, sql.c_str(), &why);
+        }
+        return true;
+    }
+
     bool Prepare(const char* sql, sqlite3_stmt** st, std::string* why) {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK) return true;
         *why = sqlite3_errmsg(db);
@@ -329,10 +541,14 @@ struct Store::Impl {
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Store::~Store() = default;
 
-std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, Durability durability) {
+std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, Durability durability,
+                                   OpenProblem* problem) {
     std::string why;
+    bool damaged = false;
+    if (problem) *problem = OpenProblem::kNone;
     auto fail = [&]() -> std::unique_ptr<Store> {
         if (error) *error = "cannot open the player store '" + path + "': " + why;
+        if (problem) *problem = damaged ? OpenProblem::kDamaged : OpenProblem::kUnusable;
         return nullptr;
     };
     if (path.empty()) {
@@ -362,7 +578,10 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
     // file that turns out not to be ours is left exactly as it was. Reading
     // the header is where a file that is not a database shows up.
     int64_t version = 0;
-    if (!QueryOne(impl->db, "PRAGMA user_version", nullptr, &version, &why)) return fail();
+    if (!QueryOne(impl->db, "PRAGMA user_version", nullptr, &version, &why)) {
+        damaged = IsCorruption(sqlite3_errcode(impl->db));
+        return fail();
+    }
     if (version > kSchemaVersion) {
         why = "it was written by a newer version of the game (format " + std::to_string(version) + ")";
         return fail();
@@ -374,8 +593,15 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
             why = "it holds another program's data";
             return fail();
         }
-    } else if (!impl->Load(&why)) {
+    } else if (!impl->Sound(&why, &damaged) || !impl->Load(&why, &damaged)) {
         return fail();
+    }
+
+    // A file this process may not write reads normally; writing it is up to
+    // the caller (SetMemoryOnly), never done silently.
+    if (sqlite3_db_readonly(impl->db, "main") == 1) {
+        impl->readOnly = true;
+        return std::unique_ptr<Store>(new Store(std::move(impl)));
     }
 
     std::string mode;
@@ -392,12 +618,17 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
         return fail();
     }
 
+    // Only a file that passed its check and that this process may write gets
+    // the second connection: a damaged or read-only store is never written
+    // to, by either.
     if (sqlite3_threadsafe() != 0) impl->checkpointer = std::make_unique<Checkpointer>(impl->path);
     sqlite3_wal_hook(impl->db, &Impl::OnCommit, impl.get());
 
     if (!impl->Prepare("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &impl->upsert, &why) ||
         !impl->Prepare("DELETE FROM prefs WHERE key = ?1", &impl->removeOne, &why) ||
-        !impl->Prepare("DELETE FROM prefs", &impl->removeAll, &why)) {
+        !impl->Prepare("DELETE FROM prefs", &impl->removeAll, &why) ||
+        !impl->Prepare("BEGIN", &impl->begin, &why) || !impl->Prepare("COMMIT", &impl->commit, &why) ||
+        !impl->Prepare("ROLLBACK", &impl->rollback, &why)) {
         return fail();
     }
     return std::unique_ptr<Store>(new Store(std::move(impl)));
@@ -405,20 +636,28 @@ std::unique_ptr<Store> Store::Open(const std::string& path, std::string* error, 
 
 std::optional<int> Store::GetInt(std::string_view key) const {
     const Value* v = impl_->Find(key);
-    if (!v || v->kind != Kind::kInt) return std::nullopt;
-    return v->bits;
+    if (!v) return std::nullopt;
+    if (v->kind == Kind::kInt) return v->bits;
+    std::optional<int> read = AsInt(*v);
+    impl_->ReportKind(key, v->kind, "an int", read.has_value());
+    return read;
 }
 
 std::optional<float> Store::GetFloat(std::string_view key) const {
     const Value* v = impl_->Find(key);
-    if (!v || v->kind != Kind::kFloat) return std::nullopt;
-    return std::bit_cast<float>(v->bits);
+    if (!v) return std::nullopt;
+    if (v->kind == Kind::kFloat) return std::bit_cast<float>(v->bits);
+    std::optional<float> read = AsFloat(*v);
+    impl_->ReportKind(key, v->kind, "a float", read.has_value());
+    return read;
 }
 
 std::optional<std::string> Store::GetString(std::string_view key) const {
     const Value* v = impl_->Find(key);
-    if (!v || v->kind != Kind::kString) return std::nullopt;
-    return v->text;
+    if (!v) return std::nullopt;
+    if (v->kind == Kind::kString) return v->text;
+    impl_->ReportKind(key, v->kind, "a string", false);
+    return std::nullopt;
 }
 
 bool Store::SetInt(std::string_view key, int value) {
@@ -435,6 +674,11 @@ bool Store::SetString(std::string_view key, std::string_view value) {
     return impl_->Write(key, {Kind::kString, 0, std::string(value)});
 }
 
+std::optional<Store::Kind> Store::KindOf(std::string_view key) const {
+    const Value* v = impl_->Find(key);
+    return v ? std::optional<Kind>(v->kind) : std::nullopt;
+}
+
 bool Store::HasKey(std::string_view key) const {
     return impl_->Find(key) != nullptr;
 }
@@ -444,6 +688,13 @@ bool Store::DeleteKey(std::string_view key) {
     auto it = s.values.find(key);
     const bool onDisk = it != s.values.end() || s.unreadable.find(key) != s.unreadable.end();
     if (!onDisk) return true;
+    if (!s.Writable(key, "delete")) return false;
+    s.NoteBefore(key);
+    if (s.memoryOnly) {
+        if (it != s.values.end()) s.values.erase(it);
+        s.ForgetUnreadable(key);
+        return true;
+    }
     sqlite3_bind_text(s.removeOne, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
     if (!s.Run(s.removeOne, key, "delete")) return false;
     if (it != s.values.end()) s.values.erase(it);
@@ -454,7 +705,14 @@ bool Store::DeleteKey(std::string_view key) {
 bool Store::DeleteAll() {
     Impl& s = *impl_;
     if (s.values.empty() && s.unreadable.empty()) return true;
-    if (!s.Run(s.removeAll, "*", "delete")) return false;
+    if (!s.Writable("*", "delete")) return false;
+    if (s.depth > 0) {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : s.values) keys.push_back(key);
+        for (const auto& key : s.unreadable) keys.push_back(key);
+        for (const auto& key : keys) s.NoteBefore(key);
+    }
+    if (!s.memoryOnly && !s.Run(s.removeAll, "*", "delete")) return false;
     s.values.clear();
     s.unreadable.clear();
     return true;
@@ -470,6 +728,124 @@ const std::string& Store::Path() const {
 
 const std::string& Store::LastError() const {
     return impl_->lastError;
+}
+
+bool Store::ReadOnly() const { return impl_->readOnly; }
+
+void Store::SetMemoryOnly() { impl_->memoryOnly = true; }
+
+bool Store::InTransaction() const { return impl_->depth > 0; }
+
+void Store::BeginTransaction() {
+    Impl& s = *impl_;
+    if (s.depth++ > 0 || s.memoryOnly || s.readOnly) return;
+    s.failed = false;
+    if (!s.Step(s.begin)) {
+        s.failed = true;
+        s.lastError = std::string("cannot start a transaction: ") + sqlite3_errmsg(s.db);
+    }
+}
+
+bool Store::EndTransaction() {
+    Impl& s = *impl_;
+    if (s.depth == 0) {
+        s.lastError = "no transaction is open";
+        return false;
+    }
+    if (--s.depth > 0) return !s.failed;
+    bool ok = !s.failed;
+    if (!s.memoryOnly && !s.readOnly) {
+        if (ok && !s.Step(s.commit)) {
+            s.lastError = std::string("cannot commit: ") + sqlite3_errmsg(s.db);
+            ok = false;
+        }
+        if (!ok) s.Step(s.rollback);
+    }
+    if (ok) s.undo.clear();
+    else s.RestoreBefore();
+    s.failed = false;
+    return ok;
+}
+
+bool Store::Checkpoint() {
+    Impl& s = *impl_;
+    if (s.depth > 0 || s.memoryOnly || s.readOnly) return false;
+    auto hold = s.HoldCheckpoints();
+    return s.CheckpointNow();
+}
+
+void Store::SetBackupPath(std::string path) { impl_->backupPath = std::move(path); }
+
+bool Store::Backup() {
+    // Nothing to copy from a store that is not kept in its file.
+    if (impl_->backupPath.empty() || impl_->memoryOnly || impl_->readOnly) return false;
+    std::string error;
+    if (Backup(impl_->backupPath, &error)) return true;
+    log::Warning("store: no backup was taken: " + error);
+    return false;
+}
+
+bool Store::Backup(const std::string& path, std::string* error) {
+    Impl& s = *impl_;
+    if (s.depth > 0) {
+        *error = "a transaction is open";
+        return false;
+    }
+    if (s.memoryOnly || s.readOnly) {
+        *error = "the store is not saved to its file";
+        return false;
+    }
+    // The copy is taken with the checkpoint thread held back: the log is
+    // first moved into the file, then the file is copied page by page.
+    auto hold = s.HoldCheckpoints();
+    s.CheckpointNow();
+    const std::string tmp = path + ".tmp";
+    std::error_code ec;
+    std::filesystem::remove(tmp, ec);
+    sqlite3* dst = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(dst, "main", s.db, "main");
+        if (b) {
+            sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+        rc = sqlite3_errcode(dst);
+    }
+    if (rc != SQLITE_OK) *error = "cannot copy the store to " + tmp + ": " + (dst ? sqlite3_errmsg(dst) : "out of memory");
+    // The copy is the last good one only if it checks out: pages damaged
+    // since the store opened would otherwise replace a sound copy with theirs.
+    if (rc == SQLITE_OK) {
+        std::string result, why;
+        if (!QueryOne(dst, "PRAGMA quick_check(1)", &result, nullptr, &why)) result = why;
+        if (result != "ok") {
+            *error = "the store's pages do not check out (" + result + "); the last good copy is kept";
+            rc = SQLITE_CORRUPT;
+        }
+    }
+    sqlite3_close(dst);
+    if (rc != SQLITE_OK) {
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        *error = "cannot move the copy to " + path + ": " + ec.message();
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+StoreTransaction::StoreTransaction() : store_(CurrentStore()) {
+    if (store_) store_->BeginTransaction();
+}
+
+StoreTransaction::~StoreTransaction() {
+    // The store may have been replaced inside the scope (a restart): the old
+    // one is gone with its transaction.
+    if (!store_ || store_ != CurrentStore()) return;
+    if (!store_->EndTransaction()) log::Error("store: a decision was not saved: " + store_->LastError());
 }
 
 namespace {
@@ -505,6 +881,119 @@ std::string DefaultDataDir() {
 
 std::string StorePathIn(const std::string& dataDir) {
     return (std::filesystem::path(dataDir) / kStoreFileName).string();
+}
+
+std::string BackupPathIn(const std::string& dataDir) {
+    return StorePathIn(dataDir) + ".backup";
+}
+
+namespace {
+
+// Moves a file (and its write-ahead log) to a name that says when it was
+// found damaged; never over an existing file.
+bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
+    const std::string base = path + ".damaged-" + LocalStamp(std::time(nullptr), "%Y%m%d-%H%M%S");
+    std::error_code ec;
+    *aside = base;
+    for (int n = 2; std::filesystem::exists(*aside, ec); ++n) *aside = base + "-" + std::to_string(n);
+    std::filesystem::rename(path, *aside, ec);
+    if (ec) {
+        *error = "cannot move the damaged file " + path + " aside: " + ec.message();
+        return false;
+    }
+    if (std::filesystem::exists(path + "-wal", ec)) std::filesystem::rename(path + "-wal", *aside + "-wal", ec);
+    std::filesystem::remove(path + "-shm", ec);
+    return true;
+}
+
+}  // namespace
+
+PlayerStore OpenPlayerStore(const std::string& dataDir, Durability durability) {
+    PlayerStore out;
+    const std::string path = StorePathIn(dataDir);
+    const std::string backup = BackupPathIn(dataDir);
+    auto withBackup = [&](std::unique_ptr<Store> store) {
+        if (!store->ReadOnly()) {
+            store->SetBackupPath(backup);
+            store->Backup();
+        }
+        out.store = std::move(store);
+    };
+
+    OpenProblem problem = OpenProblem::kNone;
+    std::string why;
+    if (auto store = Store::Open(path, &why, durability, &problem)) {
+        withBackup(std::move(store));
+        return out;
+    }
+    if (problem != OpenProblem::kDamaged) {
+        out.error = why;
+        return out;
+    }
+
+    std::string aside;
+    if (!MoveAside(path, &aside, &out.error)) return out;
+    std::string notice = "the saved progress in " + path + " is damaged; it was moved to " + aside;
+
+    std::error_code ec;
+    struct stat st{};
+    if (stat(backup.c_str(), &st) == 0) {
+        std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing, ec);
+        std::string backupWhy;
+        if (!ec) {
+            if (auto store = Store::Open(path, &backupWhy, durability)) {
+                notice += " and the last good copy, from " + LocalStamp(st.st_mtime, "%Y-%m-%d %H:%M") +
+                          ", was restored";
+                out.notices.push_back(notice);
+                withBackup(std::move(store));
+                return out;
+            }
+        }
+        // The copy is no good either: drop the copy of it, move the backup
+        // file aside as well (the new player's first copy would overwrite
+        // it) and start anew.
+        std::filesystem::remove(path, ec);
+        std::filesystem::remove(path + "-wal", ec);
+        std::filesystem::remove(path + "-shm", ec);
+        std::string copyAside, copyError;
+        notice += MoveAside(backup, &copyAside, &copyError)
+                      ? "; its last copy is damaged too (moved to " + copyAside + "), so a new player starts"
+                      : "; its last copy is damaged too, so a new player starts";
+    } else {
+        notice += "; there is no earlier copy, so a new player starts";
+    }
+    out.notices.push_back(notice);
+    if (auto store = Store::Open(path, &why, durability)) {
+        withBackup(std::move(store));
+    } else {
+        out.error = why;
+    }
+    return out;
+}
+
+bool DataDirLock::Acquire(const std::string& dataDir, std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const int fd = open(dataDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = "cannot use the data folder " + dataDir + ": " + std::strerror(errno);
+        return false;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        close(fd);
+        *error = e == EWOULDBLOCK ? "another copy of the game is using the data folder " + dataDir +
+                                        "; close it first, or give this one its own --data-dir"
+                                  : "cannot lock the data folder " + dataDir + ": " + std::strerror(e);
+        return false;
+    }
+    if (fd_ >= 0) close(fd_);
+    fd_ = fd;
+    return true;
+}
+
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace eng

@@ -150,12 +150,20 @@ void PlayerController::OnTouchMoved(const TouchInput& touch) {
 
 void PlayerController::OnTouchEnded(const TouchInput&) { _lastHorizontalMovementInput = 0; }
 
+namespace {
+constexpr float kSteeringFrameTime = 1.0f / 60;
+}  // namespace
+
 void PlayerController::Update() {
     const float dt = eng::time().deltaTime;
     if (gameStarted && !gameEnded && !movementLocked) {
         if (eng::PathFollower* f = splineFollower.get()) {
             f->SetSpeed(movementSpeed);
-            const float offset = f->lateralOffset + _horizontalMovementInput * sideMovementSpeed * dt;
+            // The finger's movement of this frame, scaled by the frame time
+            // the game is tuned for (60 frames a second) rather than this
+            // frame's: a finger moved an inch moves the car the same way at
+            // any frame rate, so a run plays the same at any --fixed-dt.
+            const float offset = f->lateralOffset + _horizontalMovementInput * sideMovementSpeed * kSteeringFrameTime;
             // max-then-min keeps a reversed pair of borders from asserting.
             f->lateralOffset = std::min(std::max(offset, currentLeftBorder), currentRightBorder);
         }

@@ -1,5 +1,7 @@
 #include "showroom/showroom_controller.h"
 
+#include "channel/debug.h"
+
 #include <algorithm>
 
 #include "channel/ad.h"
@@ -102,7 +104,7 @@ void ShowroomController::GenerateCars() {
     lastFilledShowroomItem = nullptr;
     for (auto& slot : showroomItems)
         if (ShowRoomItem* item = slot.get()) item->SetIsEmpty(true);
-    eng::log::Info("showroomDataList.Count:" + std::to_string(showroomDataList.size()));
+    debug::LogError("showroomDataList.Count:" + std::to_string(showroomDataList.size()), debug::black);
     for (size_t k = 0; k < showroomDataList.size(); ++k)
         if (!PlaceRecord(k)) break;
 }
@@ -191,6 +193,7 @@ void ShowroomController::GenerateShowroomCar(int carIndex, int colorIndex) {
     }
     alreadyHaveCar = false;
     newCarCandidate = ShowroomCarData::NewRecord(carIndex, colorIndex);
+    newCarStored = false;
     // A slot whose level was reached during the level just played counts.
     CheckPodiumStatus();
     if (ShowRoomItem* slot = GetNextEmptyItem()) {
@@ -206,14 +209,22 @@ void ShowroomController::SaveRoster() {
         eng::log::Error("ShowroomController: the roster could not be saved");
 }
 
+void ShowroomController::StoreNewCar() {
+    if (newCarStored) return;
+    showroomCarData.push_back(newCarCandidate);
+    SaveRoster();
+    newCarStored = true;
+}
+
 void ShowroomController::SaveNewCarToShowroom() {
     // When the hall already stands in roster order, only the new car is
     // placed (a full rebuild remakes every car, a few milliseconds in one
     // frame); otherwise the hall is rebuilt.
     const bool inOrder = HallInRosterOrder() && std::find(showroomCarData.begin(), showroomCarData.end(),
                                                           ShowroomCarData::kDeleted) == showroomCarData.end();
-    showroomCarData.push_back(newCarCandidate);
-    SaveRoster();
+    // The keep has saved the candidate into the roster already.
+    StoreNewCar();
+    newCarStored = false;
     std::optional<ShowroomCarData> data = ShowroomCarData::Parse(newCarCandidate);
     if (inOrder && data && RecordProblem(*data).empty()) {
         if (NetServe::isOppoChanel) AD::OpenPlaque("game_in");

@@ -59,6 +59,7 @@ public:
 
     // The candidate of the last reveal and what the level end reads of it.
     std::string newCarCandidate;  // "model;colour;-1;-1;-1"
+    bool newCarStored = false;    // the candidate is already in the saved roster
     int newCarModelIndex = -1;
     int newCarColorIndex = -1;
     int newCarRimIndex = -1;
@@ -90,6 +91,9 @@ public:
     void GenerateShowroomCar(int carIndex, int colorIndex);
     // Stores the candidate and shows it on its slot.
     void SaveNewCarToShowroom();
+    // Saves the candidate into the roster at once, as part of the keep that
+    // chose it; SaveNewCarToShowroom then only shows it on its slot.
+    void StoreNewCar();
     // Marks roster entry i as sold and saves the roster.
     void DeleteCarByIndex(int i);
     // Rewrites one field of roster entry `index` and saves the roster; false

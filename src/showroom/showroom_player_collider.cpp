@@ -59,11 +59,16 @@ eng::GameObject* ShowroomPlayerCollider::GetFromPool() {
 void ShowroomPlayerCollider::Update() {
     if (!inSpendArea) return;
     timeLeft -= eng::time().deltaTime;
-    if (timeLeft > 0) return;
-    timeLeft = spendTime;
     GameManager* hub = Hub();
     EconomyManager* economy = hub ? hub->economyManager.get() : nullptr;
-    if (economy && economy->GlobalMoney() > kMinMoneyToSpend) SpendMoney();
+    // A note every spendTime seconds of game time, whatever the frame time:
+    // the time past a tick carries over to the next one, and a long frame
+    // sends every note that fell due in it.
+    while (timeLeft <= 0) {
+        timeLeft = spendTime > 0 ? timeLeft + spendTime : spendTime;
+        if (economy && economy->GlobalMoney() > kMinMoneyToSpend) SpendMoney();
+        if (spendTime <= 0) break;
+    }
 }
 
 void ShowroomPlayerCollider::SpendMoney() {

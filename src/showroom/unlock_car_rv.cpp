@@ -106,12 +106,18 @@ void UnlockCarRV::UnlockCar() {
     if (ShowroomCarEntity* car = carReference.get()) car->SetupSpecialShowroomCar();
 }
 
-void UnlockCarRV::OnSpecialCarSold() {
+void UnlockCarRV::SaveSpecialCarSold() {
     if (ShowroomCarEntity* car = carReference.get()) {
         car->specialCarCustomizationString = ShowroomCarEntity::kSpecialReset;
         if (!car->specialCarID.empty()) PrefStore::SetString(car->specialCarID, car->specialCarCustomizationString);
-        car->SetupSpecialShowroomCar();
     }
+    currentRewardWatchCount = 0;
+    PrefStore::SetInt(prefsKey, 0);
+}
+
+void UnlockCarRV::OnSpecialCarSold() {
+    SaveSpecialCarSold();
+    if (ShowroomCarEntity* car = carReference.get()) car->SetupSpecialShowroomCar();
     for (auto& rim : rims) SetActive(rim, false);
     if (!rims.empty()) SetActive(rims.front(), true);
     SetSilhouette();

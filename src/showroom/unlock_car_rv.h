@@ -69,7 +69,11 @@ public:
     // The real car: materials back, parts from its saved string, the slot taken.
     void UnlockCar();
     // The special car standing here was sold: its parts and its video count
-    // start over.
+    // start over in the store. Called inside the sale's transaction, so the
+    // money and the car's return to locked are saved together.
+    void SaveSpecialCarSold();
+    // Shows the sold car as it stands again: own rims, parts reset (saving
+    // them again, which is harmless when the sale saved them already).
     void OnSpecialCarSold();
     void SetSilhouette();
 

@@ -13,6 +13,7 @@
 #include "level_end/level_end_controller.h"
 #include "level_end/vehicle_id_card.h"
 #include "level_end/wheel_fortune_script.h"
+#include "platform/store.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -292,6 +293,7 @@ void UIManager::BurstMoney() {
 }
 
 void UIManager::CollectMoneyFromChests(float collectedWorth) {
+    eng::StoreTransaction decision;
     eng::Haptics::Light();
     EconomyManager* economy = FromHub(&GameManager::economyManager);
     if (economy) economy->EarnMoney(collectedWorth);

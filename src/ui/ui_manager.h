@@ -194,6 +194,7 @@ public:
     void KeepAnywayRewardClicked();
     void KeepAnywayButtonCliked();
     void LateActivateKeepOperations();
+    void StoreKeptCar();
     void KeepOperations();
     void SellButtonClicked();
     void EnableSpinWheelUI();

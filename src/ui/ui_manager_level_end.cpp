@@ -11,6 +11,7 @@
 #include "channel/net_serve.h"
 #include "core/dvr.h"
 #include "core/economy_manager.h"
+#include "platform/store.h"
 #include "core/pref_store.h"
 #include "core/sound_manager.h"
 #include "customization/upgrade_controller.h"
@@ -262,9 +263,12 @@ void UIManager::SkipAnimationClicked() {
 // ---- keep ---------------------------------------------------------------------------------------------
 
 void UIManager::KeepButtonCliked() {
+    // The keep is one saved step: net worth and the roster together.
+    eng::StoreTransaction decision;
     AD::OpenPlaque_byLevel("game_fail", CurrentLevelIndex());
     if (SoundManager* sound = FromHub(&GameManager::soundManager)) sound->Play_CarLeave();
     if (EconomyManager* economy = Economy()) economy->KeepCar(TotalWorth());
+    StoreKeptCar();
     eng::Haptics::Light();
     if (Level* level = CurrentLevel()) level->ResetCameraToInitialPosition();
     if (Car* car = EnabledCar()) car->RotateToInitial();
@@ -289,16 +293,25 @@ void UIManager::KeepAnywayButtonCliked() {
         eng::log::Warning("KeepAnywayButtonCliked: no podium is waiting to be unlocked");
         return;
     }
+    eng::StoreTransaction decision;
     if (SoundManager* sound = FromHub(&GameManager::soundManager)) sound->Play_CarLeave();
     podium->UnlockObject();
     if (ShowroomController* showroom = Showroom()) showroom->targetShowroomItem = podium->linkedShowroomItem;
     if (EconomyManager* economy = Economy()) economy->KeepCar(TotalWorth());
+    StoreKeptCar();
     eng::Haptics::Light();
     if (Car* car = EnabledCar()) car->RotateToInitial();
     DisableSellAndKeepCanvas();
     RecordCarAnalytics("KeepAnywayButtonClicked");
     Invoke("LateActivateKeepOperations", kKeepOperationsDelay);
     unlockablePodium = nullptr;
+}
+
+void UIManager::StoreKeptCar() {
+    // The roster learns of the car with the keep itself, not when the black
+    // has faded in: a quit in between must not keep the worth without the car.
+    if (ShowroomController* showroom = Showroom())
+        if (CandidateIsThisReveal()) showroom->StoreNewCar();
 }
 
 void UIManager::LateActivateKeepOperations() {
@@ -357,6 +370,7 @@ void UIManager::SpinRewardCollected() {
     // The wheel screen is gone once a sale was paid: a second reward of the
     // same spin pays nothing.
     if (spinWheelUI && !ObjectActive(spinWheelUI)) return;
+    eng::StoreTransaction decision;
     SetObjectActive(spinWheelUI, false);
     eng::Haptics::Light();
     const float w = TotalWorth();
@@ -379,6 +393,7 @@ void UIManager::SpinRewardCollected() {
 }
 
 void UIManager::NoThanksSellButtonClicked() {
+    eng::StoreTransaction decision;
     AD::OpenPlaque_byLevel("activity_fail", CurrentLevelIndex());
     SetObjectActive(spinWheelUI, false);
     eng::Haptics::Light();
@@ -424,11 +439,16 @@ void UIManager::NextButtonClicked(bool ExitRoom) {
     // the road.
     if (ShowroomController* showroom = Showroom()) SetObjectActive(showroom->showroomCamera, false);
     GameManager* hub = Hub();
-    if (hub && hub->newLevelReady) {
-        SetAvatarCamera(true);
-    } else if (LevelManager* levels = Levels()) {
-        levels->LoadNextLevel();
+    {
+        eng::StoreTransaction decision;
+        if (hub && hub->newLevelReady) {
+            SetAvatarCamera(true);
+        } else if (LevelManager* levels = Levels()) {
+            levels->LoadNextLevel();
+        }
     }
+    // Between levels nothing is saved for a while: keep the last good copy.
+    if (eng::Store* store = eng::CurrentStore()) store->Backup();
     SetObjectActive(sellScreenNextLevelButton, false);
     SetAlpha(sellCanvasGroup.get(), 0);
     EnableUpgradeButtons();

@@ -9,6 +9,7 @@
 #include "core/economy_manager.h"
 #include "core/pref_store.h"
 #include "customization/customization_controller.h"
+#include "platform/store.h"
 #include "platform/haptics.h"
 #include "platform/mediation_sdk.h"
 #include "runner/avatar_controller.h"
@@ -235,12 +236,19 @@ void UIManager::SellInteractedCar() {
     SetObjectActive(customizationCanvas, false);
     if (!item) return;
     item->SetIsEmpty(true);
+    eng::StoreTransaction decision;  // the money, the net worth and the roster together
     ShowroomCarEntity* car = item->assignedCar.get();
     const float p = car ? car->GetCustomizedCarPrice() : 0.0f;
     if (eng::ParticleSystem* confetti = item->blastConfettiParticle.get()) confetti->Play();
     if (EconomyManager* economy = FromHub(&GameManager::economyManager)) economy->SellCar(p * m);
-    if (!item->isSpecialCarArea)
+    if (!item->isSpecialCarArea) {
         if (ShowroomController* showroom = Showroom()) showroom->DeleteCarByIndex(item->indexInSaveData);
+    } else if (UnlockCarRV* special = item->unlockCarRV.get()) {
+        // The fade after the sale shows the car reset; the store learns it
+        // now, with the money, or a quit during the fade would leave the
+        // special car paid for and still owned.
+        special->SaveSpecialCarSold();
+    }
     BurstMoney();
     SetObjectActive(viewCarButton, false);
     Invoke("AfterSellOperations", kAfterSellDelay);

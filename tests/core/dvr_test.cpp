@@ -76,7 +76,8 @@ std::string Read(const Property& p) {
 eng::RemoteValue OtherValue(const Row& row) {
     switch (row.read.index()) {
         case 0: return std::string(row.defaultText) != "true";
-        case 1: return std::stoll(row.defaultText) + 7;
+        // The one table-set switch has only 0 and 1 to choose from.
+        case 1: return std::string(row.key) == "I_LEVEL_SET_VARIANT" ? 0LL : std::stoll(row.defaultText) + 7;
         default: return std::string("remote text");
     }
 }
@@ -125,6 +126,45 @@ TEST_F(DvrTest, RemoteMultiplierFromTheConfigFileAndNoCaching) {
 
     sim->config().remote["I_CAR_VALUE_MULTIPLIER"] = 3LL;
     EXPECT_EQ(DVR::CAR_VALUE_MULTIPLIER(), 3) << "read anew on every access";
+}
+
+// A remote value its use cannot take falls back to the default, with one
+// warning naming the key; the ends of a range are still taken.
+TEST_F(DvrTest, ValuesOutsideTheirRangeFallBackToTheDefaultWithAWarning) {
+    struct Case {
+        const char* key;
+        eng::RemoteValue remote;
+        Property read;
+        const char* expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"I_CAR_VALUE_MULTIPLIER", 0LL, &DVR::CAR_VALUE_MULTIPLIER, "1", true},
+        {"I_CAR_VALUE_MULTIPLIER", -1LL, &DVR::CAR_VALUE_MULTIPLIER, "1", true},
+        {"I_CAR_VALUE_MULTIPLIER", 1000LL, &DVR::CAR_VALUE_MULTIPLIER, "1000", false},
+        {"I_CAR_VALUE_MULTIPLIER", 1001LL, &DVR::CAR_VALUE_MULTIPLIER, "1", true},
+        {"I_LEVEL_SET_VARIANT", 2LL, &DVR::LEVEL_SET_VARIANT, "1", true},
+        {"I_LEVEL_SET_VARIANT", 0LL, &DVR::LEVEL_SET_VARIANT, "0", false},
+        {"I_BONUS_LEVEL_SKIPBUTTON", -5LL, &DVR::BONUS_LEVEL_SKIPBUTTON, "0", true},
+        {"I_IS_TIMER", -45LL, &DVR::IS_TIMER, "45", true},
+        {"I_NO_AD_POPUP_FREQUENCY", 0LL, &DVR::NO_AD_POPUP_FREQUENCY, "5", true},
+        {"I_RUNNER_CAMERA_ZOOM", -100LL, &DVR::RUNNER_CAMERA_ZOOM, "0", true},
+        {"I_KEEP_BUTTON_SIZE", 100LL, &DVR::KEEP_BUTTON_SIZE, "100", false},
+        {"S_KEEPCAR_BUTTON_TEXT", std::string(), &DVR::KEEPCAR_BUTTON_TEXT, "放入车库", true},
+    };
+    eng::SdkConfig config;
+    Install(config);
+    Step(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + eng::RemoteAsString(c.remote));
+        sim->config().remote[c.key] = c.remote;
+        errors.clear();
+        EXPECT_EQ(Read(c.read), c.expected);
+        ASSERT_EQ(errors.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(errors[0].find(c.key), std::string::npos) << errors[0];
+        }
+    }
 }
 
 }  // namespace

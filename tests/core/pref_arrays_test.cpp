@@ -41,7 +41,7 @@ private:
 using PrefStoreTest = WithStore;
 
 TEST_F(PrefStoreTest, MissingOrOtherTypeReadsAsTheDefault) {
-    PrefStore::SetString("text", "5");
+    PrefStore::SetString("text", "five");
     PrefStore::SetInt("number", 5);
     for (const char* key : {"missing", "text"}) {
         EXPECT_EQ(PrefStore::GetInt(key), 0) << key;
@@ -50,7 +50,7 @@ TEST_F(PrefStoreTest, MissingOrOtherTypeReadsAsTheDefault) {
     }
     EXPECT_EQ(PrefStore::GetString("number"), "");
     EXPECT_EQ(PrefStore::GetString("number", "fallback"), "fallback");
-    EXPECT_EQ(PrefStore::GetString("text", "fallback"), "5");
+    EXPECT_EQ(PrefStore::GetString("text", "fallback"), "five");
     EXPECT_EQ(PrefStore::GetInt("number", -4), 5);
 }
 

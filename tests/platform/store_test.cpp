@@ -1,4 +1,5 @@
 #include "platform/store.h"
+#include "platform/log.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -123,22 +125,59 @@ TEST(StoreValues, RoundTripExactlyAndSurviveReopen) {
     check(*reopened);
 }
 
-TEST(StoreValues, MissingKeyAndOtherTypeReadAsMissing) {
+// A value stored as another kind than the one read: an unambiguous number is
+// read (a whole float as an int, an int as a float, a number written as
+// text), anything else reads as missing; either way the key is reported
+// once, and the stored value is left as it is.
+TEST(StoreValues, OtherKindsAreReadWhereUnambiguousAndReported) {
+    struct Case {
+        const char* what;
+        std::function<void(Store&)> store;  // stores the value under "k"
+        std::optional<int> asInt;
+        std::optional<float> asFloat;
+        bool asString;  // GetString gives the stored text
+    };
+    const Case cases[] = {
+        {"int", [](Store& s) { s.SetInt("k", -7); }, -7, -7.0f, false},
+        {"whole float", [](Store& s) { s.SetFloat("k", 5000.0f); }, 5000, 5000.0f, false},
+        {"fractional float", [](Store& s) { s.SetFloat("k", 2.5f); }, std::nullopt, 2.5f, false},
+        {"float beyond int", [](Store& s) { s.SetFloat("k", 1e12f); }, std::nullopt, 1e12f, false},
+        {"NaN float", [](Store& s) { s.SetFloat("k", NAN); }, std::nullopt, NAN, false},
+        {"whole number as text", [](Store& s) { s.SetString("k", "5000"); }, 5000, 5000.0f, true},
+        {"decimal as text", [](Store& s) { s.SetString("k", "13.5"); }, std::nullopt, 13.5f, true},
+        {"word", [](Store& s) { s.SetString("k", "five"); }, std::nullopt, std::nullopt, true},
+        {"number and more", [](Store& s) { s.SetString("k", "5 cars"); }, std::nullopt, std::nullopt, true},
+        {"empty text", [](Store& s) { s.SetString("k", ""); }, std::nullopt, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        auto s = MustOpen(dir.path() / "player.db");
+        c.store(*s);
+        const auto kind = s->KindOf("k");
+        std::vector<std::string> warnings;
+        auto old = eng::log::SetSink([&](eng::log::Level, std::string_view m) { warnings.emplace_back(m); });
+        for (int twice = 0; twice < 2; ++twice) {
+            const auto i = s->GetInt("k");
+            const auto f = s->GetFloat("k");
+            EXPECT_EQ(i, c.asInt);
+            if (c.asFloat && std::isnan(*c.asFloat)) EXPECT_TRUE(f && std::isnan(*f));
+            else EXPECT_EQ(f, c.asFloat);
+            EXPECT_EQ(s->GetString("k").has_value(), c.asString);
+        }
+        eng::log::SetSink(old);
+        // One report per key and kind read, however often it is read.
+        const size_t otherKinds = 2;
+        EXPECT_EQ(warnings.size(), otherKinds);
+        for (const auto& w : warnings) EXPECT_NE(w.find("'k'"), std::string::npos) << w;
+        EXPECT_EQ(s->KindOf("k"), kind) << "reading changed nothing";
+        EXPECT_TRUE(s->HasKey("k"));
+    }
     TempDir dir;
     auto s = MustOpen(dir.path() / "player.db");
-    s->SetInt("int", 1);
-    s->SetFloat("float", 1.0f);
-    s->SetString("string", "1");
-
     EXPECT_FALSE(s->HasKey("nothing"));
     EXPECT_EQ(s->GetInt("nothing"), std::nullopt);
-    EXPECT_EQ(s->GetFloat("int"), std::nullopt);
-    EXPECT_EQ(s->GetString("int"), std::nullopt);
-    EXPECT_EQ(s->GetInt("float"), std::nullopt);
-    EXPECT_EQ(s->GetString("float"), std::nullopt);
-    EXPECT_EQ(s->GetInt("string"), std::nullopt);
-    EXPECT_EQ(s->GetFloat("string"), std::nullopt);
-    EXPECT_TRUE(s->HasKey("int") && s->HasKey("float") && s->HasKey("string"));
+    EXPECT_EQ(s->KindOf("nothing"), std::nullopt);
 }
 
 TEST(StoreValues, DeletesPersist) {
@@ -372,6 +411,92 @@ TEST(StoreFailures, UnreadableRowsReadAsMissingAndAreKept) {
     EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "0");
 }
 
+// ---- transactions ------------------------------------------------------------------------
+
+// Writes inside a scope reach the file together when the outermost scope
+// ends; when any of them fails, none does, later ones are refused, and
+// memory is back to what it held before the scope.
+TEST(StoreTransactions, AllWritesOfAScopeAreSavedTogetherOrNotAtAll) {
+    struct Case {
+        const char* what;
+        // Done to the file before the scope: makes one of its writes fail.
+        const char* sql;
+        bool lockedByAnother;  // another connection holds the write lock during the first write
+        int failsFrom;         // the first of the scope's four writes that fails
+    };
+    const Case cases[] = {
+        {"clean", nullptr, false, 4},
+        {"the first write blocked", nullptr, true, 0},
+        {"the third write refused",
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Level' BEGIN SELECT RAISE(ABORT, 'no'); END;",
+         false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool saved = c.failsFrom == 4;
+        TempDir dir;
+        const fs::path path = dir.path() / "player.db";
+        {
+            auto s = MustOpen(path);
+            ASSERT_TRUE(s->SetFloat("NetWorth", 100));
+            ASSERT_TRUE(s->SetString("CarList", "a"));
+            ASSERT_TRUE(s->SetInt("Old", 1));
+        }
+        if (c.sql) RawSql(path, c.sql);
+        auto s = MustOpen(path);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.string().c_str(), &other), SQLITE_OK);
+        if (c.lockedByAnother) {
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+
+        s->BeginTransaction();
+        s->BeginTransaction();  // a nested scope joins the outer one
+        EXPECT_EQ(s->SetFloat("NetWorth", 200), c.failsFrom > 0);
+        EXPECT_EQ(s->EndTransaction(), c.failsFrom > 0) << "the inner end reports the scope so far";
+        if (c.lockedByAnother) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        EXPECT_EQ(RawQuery(path, "SELECT value FROM prefs WHERE key = 'NetWorth'"), std::to_string(Bits(100)))
+            << "nothing reaches the file before the outermost scope ends";
+        EXPECT_EQ(s->SetString("CarList", "ab"), c.failsFrom > 1);
+        EXPECT_EQ(s->SetInt("Level", 2), c.failsFrom > 2);
+        EXPECT_EQ(s->DeleteKey("Old"), c.failsFrom > 3) << "a failed write spoils the rest of the scope";
+        EXPECT_EQ(s->EndTransaction(), saved) << s->LastError();
+        EXPECT_FALSE(s->InTransaction());
+        auto check = [&](const Store& r) {
+            EXPECT_EQ(r.GetFloat("NetWorth"), saved ? 200.0f : 100.0f);
+            EXPECT_EQ(r.GetString("CarList"), saved ? "ab" : "a");
+            EXPECT_EQ(r.GetInt("Level"), saved ? std::optional<int>(2) : std::nullopt);
+            EXPECT_EQ(r.HasKey("Old"), !saved);
+        };
+        check(*s);
+        sqlite3_close(other);
+        // The store takes writes again after a failed scope.
+        if (!c.sql) {
+            EXPECT_TRUE(s->SetInt("After", 1));
+        }
+        s.reset();
+        check(*MustOpen(path));
+    }
+}
+
+// The game's one-line scope works on the current store and does nothing
+// without one.
+TEST(StoreTransactions, TheScopeCommitsOnTheCurrentStoreWhenItEnds) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    { eng::StoreTransaction nothingOpen; }
+    eng::SetCurrentStore(MustOpen(path));
+    {
+        eng::StoreTransaction decision;
+        eng::CurrentStore()->SetInt("a", 1);
+        eng::CurrentStore()->SetInt("b", 2);
+        EXPECT_TRUE(eng::CurrentStore()->InTransaction());
+        EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "0");
+    }
+    EXPECT_EQ(RawQuery(path, "SELECT count(*) FROM prefs"), "2");
+    eng::SetCurrentStore(nullptr);
+}
+
 // ---- crash safety ----------------------------------------------------------------------
 
 // A writer that keeps changing kKeys keys of all three types. Write n goes to
@@ -415,22 +540,28 @@ Content Snapshot(const Store& s) {
     Content m;
     for (int k = 0; k < kKeys; ++k) {
         const std::string key = KeyOf(k);
-        if (auto i = s.GetInt(key)) m[key] = *i;
-        if (auto f = s.GetFloat(key)) m[key] = Bits(*f);
-        if (auto t = s.GetString(key)) m[key] = *t;
+        switch (s.KindOf(key).value_or(Store::Kind::kString)) {
+            case Store::Kind::kInt: m[key] = *s.GetInt(key); break;
+            case Store::Kind::kFloat: m[key] = Bits(*s.GetFloat(key)); break;
+            case Store::Kind::kString:
+                if (auto t = s.GetString(key)) m[key] = *t;
+                break;
+        }
     }
     EXPECT_EQ(s.Count(), m.size());
     return m;
 }
 
 // The writer process: applies writes 0, 1, 2 … and reports each one through
-// `reports` once SetX has returned, i.e. once it is committed.
+// `reports` once SetX has returned, i.e. once it is committed. It moves the
+// log into the file every 40 writes, as the game does between levels.
 [[noreturn]] void WriterMain(const fs::path& path, eng::Durability durability, int reports) {
     auto s = Store::Open(path.string(), nullptr, durability);
     if (!s) _exit(2);
     for (int64_t n = 0;; ++n) {
         if (!WriteStep(*s, n)) _exit(3);
         if (write(reports, &n, sizeof n) != sizeof n) _exit(4);
+        if (n % 40 == 39) s->Checkpoint();
     }
 }
 
@@ -542,6 +673,252 @@ TEST(StoreCrashSafety, CrashAfterAnyFileWriteLosesAtMostTheWriteInFlight) {
         ExpectRecovered(path, run.lastReported);
         if (HasFailure()) break;
     }
+}
+
+// ---- damaged stores and their recovery -----------------------------------------------------
+
+// A player's store after a few levels: two pages of 4096 bytes.
+void PlayedStore(const fs::path& path) {
+    auto s = MustOpen(path);
+    s->SetFloat("NetWorth", 38600);
+    s->SetFloat("GlobalMoney", 5000);
+    s->SetInt("CurrentLevel", 3);
+    s->SetInt("LoopingLevels", 3);
+    s->SetString("CarList", "AwoKCg==|1;0;-1;-1;-12;3;-1;-1;-13;1;-1;-1;-1");
+    for (int i = 0; i < 12; ++i) s->SetInt("Enabled_" + std::to_string(i), 1);
+}
+
+// A damaged file is reported, never written, moved aside byte for byte;
+// then the last good copy comes back when there is one, and otherwise a new
+// player starts. Either way the player is told in one line.
+TEST(StoreRecovery, ADamagedStoreIsMovedAsideAndTheLastGoodCopyRestored) {
+    struct Damage {
+        const char* what;
+        std::function<void(const fs::path&)> apply;
+    };
+    auto truncateTo = [](uintmax_t size) { return [size](const fs::path& p) { fs::resize_file(p, size); }; };
+    const Damage damages[] = {
+        {"cut to 4200 bytes", truncateTo(4200)},
+        {"cut to 5000 bytes", truncateTo(5000)},
+        {"cut to 7800 bytes", truncateTo(7800)},
+        {"cut to 8000 bytes", truncateTo(8000)},
+        {"random bytes",
+         [](const fs::path& p) {
+             std::mt19937 rng(3);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(rng());
+             WriteFile(p, bytes);
+         }},
+        {"one key twice",
+         [](const fs::path& p) {
+             fs::remove(p);
+             RawSql(p, "CREATE TABLE prefs(key TEXT NOT NULL, kind INTEGER NOT NULL, value NOT NULL);"
+                       "INSERT INTO prefs VALUES('CurrentLevel', 0, 3), ('CurrentLevel', 0, 4);"
+                       "PRAGMA user_version = 1;");
+         }},
+    };
+    for (const Damage& d : damages) {
+        enum class Copy { kGood, kNone, kDamaged };
+        for (Copy copy : {Copy::kGood, Copy::kNone, Copy::kDamaged}) {
+            const bool haveCopy = copy == Copy::kGood;
+            SCOPED_TRACE(std::string(d.what) + (copy == Copy::kGood   ? ", with a good copy"
+                                                : copy == Copy::kNone ? ", without a copy"
+                                                                      : ", with a copy damaged the same way"));
+            TempDir dir;
+            const fs::path path = eng::StorePathIn(dir.path().string());
+            const fs::path backup = eng::BackupPathIn(dir.path().string());
+            PlayedStore(path);
+            if (copy != Copy::kNone) {
+                // The copy taken at the last level end.
+                auto opened = eng::OpenPlayerStore(dir.path().string());
+                ASSERT_NE(opened.store, nullptr) << opened.error;
+                EXPECT_TRUE(opened.notices.empty());
+            }
+            ASSERT_EQ(fs::exists(backup), copy != Copy::kNone);
+            std::string damagedCopy;
+            if (copy == Copy::kDamaged) {
+                d.apply(backup);
+                damagedCopy = ReadFile(backup);
+            }
+            d.apply(path);
+            const std::string damaged = ReadFile(path);
+
+            std::string error;
+            eng::OpenProblem problem = eng::OpenProblem::kNone;
+            EXPECT_EQ(Store::Open(path.string(), &error, eng::Durability::kAppCrash, &problem), nullptr);
+            EXPECT_EQ(problem, eng::OpenProblem::kDamaged) << error;
+            EXPECT_EQ(ReadFile(path), damaged) << "a damaged file is never written";
+
+            auto opened = eng::OpenPlayerStore(dir.path().string());
+            ASSERT_NE(opened.store, nullptr) << opened.error;
+            ASSERT_EQ(opened.notices.size(), 1u);
+            const std::string& notice = opened.notices[0];
+            EXPECT_NE(notice.find("damaged"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(haveCopy ? "was restored" : "a new player starts"), std::string::npos) << notice;
+            std::vector<fs::path> aside, copyAside;
+            for (const auto& e : fs::directory_iterator(dir.path())) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind("player.db.damaged-", 0) == 0) aside.push_back(e.path());
+                if (name.rfind("player.db.backup.damaged-", 0) == 0) copyAside.push_back(e.path());
+            }
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadFile(aside[0]), damaged) << "the damaged file is kept as it was";
+            EXPECT_NE(notice.find(aside[0].string()), std::string::npos) << "the player learns where it went";
+            if (copy == Copy::kDamaged) {
+                ASSERT_EQ(copyAside.size(), 1u) << "the damaged copy is kept too";
+                EXPECT_EQ(ReadFile(copyAside[0]), damagedCopy);
+                EXPECT_NE(notice.find("its last copy is damaged too"), std::string::npos) << notice;
+                EXPECT_NE(notice.find(copyAside[0].string()), std::string::npos) << notice;
+            } else {
+                EXPECT_TRUE(copyAside.empty());
+            }
+            EXPECT_TRUE(fs::exists(backup)) << "the store opened keeps a copy of itself again";
+
+            Store& s = *opened.store;
+            EXPECT_EQ(s.GetInt("CurrentLevel"), haveCopy ? std::optional<int>(3) : std::nullopt);
+            EXPECT_EQ(s.GetFloat("NetWorth"), haveCopy ? std::optional<float>(38600) : std::nullopt);
+            EXPECT_EQ(s.Count(), haveCopy ? 17u : 0u);
+            EXPECT_TRUE(s.SetInt("after", 1));
+        }
+    }
+}
+
+// The copy is taken whole and replaces the previous one only once complete.
+TEST(StoreRecovery, BackupHoldsTheCommittedStateAndSkipsOpenTransactions) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    const fs::path copy = dir.path() / "copy.db";
+    auto s = MustOpen(path);
+    s->SetInt("level", 1);
+    std::string error;
+    ASSERT_TRUE(s->Backup(copy.string(), &error)) << error;
+    s->SetInt("level", 2);
+    s->BeginTransaction();
+    EXPECT_FALSE(s->Backup(copy.string(), &error)) << "never in the middle of a decision";
+    s->EndTransaction();
+    EXPECT_EQ(MustOpen(copy)->GetInt("level"), 1);
+    ASSERT_TRUE(s->Backup(copy.string(), &error)) << error;
+    EXPECT_EQ(MustOpen(copy)->GetInt("level"), 2);
+    EXPECT_FALSE(fs::exists(copy.string() + ".tmp"));
+}
+
+// Copies taken while the checkpoint thread copies a burst of writes into the
+// file: each one is sound and holds what was committed when it was taken.
+TEST(StoreRecovery, BackupsBetweenTheCheckpointThreadsCopiesAreSound) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    const fs::path copy = dir.path() / "copy.db";
+    auto s = MustOpen(path);
+    const std::string filler(3000, 'x');
+    for (int i = 1; i <= 900; ++i) {
+        ASSERT_TRUE(s->SetString("k" + std::to_string(i % 300), filler));
+        ASSERT_TRUE(s->SetInt("last", i));
+        if (i % 150 != 0) continue;
+        std::string error;
+        ASSERT_TRUE(s->Backup(copy.string(), &error)) << error;
+        EXPECT_EQ(RawQuery(copy, "PRAGMA integrity_check"), "ok") << "after write " << i;
+        EXPECT_EQ(MustOpen(copy)->GetInt("last"), i);
+    }
+}
+
+// Pages damaged on disk after the store opened: the copy does not check out,
+// so it never replaces the last good one.
+TEST(StoreRecovery, ADamagedStoreNeverReplacesTheLastGoodCopy) {
+    TempDir dir;
+    const fs::path path = dir.path() / "player.db";
+    const fs::path copy = dir.path() / "copy.db";
+    auto s = MustOpen(path);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(s->SetString("k" + std::to_string(i), std::string(200, 'v')));
+    std::string error;
+    ASSERT_TRUE(s->Backup(copy.string(), &error)) << error;  // also moves the log into the file
+    {
+        // The table's first page gets a page type that no page has ...
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);
+        f.put('\x00');
+    }
+    // ... and another connection's write makes the store read the file again.
+    RawQuery(path, "PRAGMA user_version = 1");
+    EXPECT_FALSE(s->Backup(copy.string(), &error));
+    EXPECT_NE(error.find("do not check out"), std::string::npos) << error;
+    EXPECT_EQ(RawQuery(copy, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(MustOpen(copy)->Count(), 50u);
+    EXPECT_FALSE(fs::exists(copy.string() + ".tmp"));
+}
+
+// ---- one game per data folder ---------------------------------------------------------------
+
+TEST(StoreLock, ASecondHolderIsRefusedUntilTheFirstDiesEvenByKill) {
+    TempDir dir;
+    const std::string folder = (dir.path() / "data").string();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        eng::DataDirLock lock;
+        std::string why;
+        char ok = lock.Acquire(folder, &why) ? 1 : 0;
+        if (write(ready[1], &ok, 1) != 1) _exit(2);
+        pause();
+        _exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    {
+        eng::DataDirLock second;
+        std::string why;
+        EXPECT_FALSE(second.Acquire(folder, &why));
+        EXPECT_NE(why.find("another copy of the game"), std::string::npos) << why;
+    }
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    eng::DataDirLock after;
+    std::string why;
+    EXPECT_TRUE(after.Acquire(folder, &why)) << "a killed holder leaves no stale lock: " << why;
+    close(ready[0]);
+    close(ready[1]);
+}
+
+// ---- a store this process may not write ------------------------------------------------------
+
+// Opened by a user who may not write the file, it reads as saved and says
+// it is read-only; its writes fail until it is told to keep them in memory.
+TEST(StoreReadOnly, AFileThatCannotBeWrittenReadsAndRefusesWrites) {
+    TempDir dir;
+    const fs::path folder = dir.path() / "data";
+    fs::create_directory(folder);
+    const fs::path path = folder / "player.db";
+    MustOpen(path)->SetInt("CurrentLevel", 4);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::all);  // the log's side files may be made
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    int result[2];
+    ASSERT_EQ(pipe(result), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        // Root may write anything: become a user who may not.
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        std::string error;
+        auto s = Store::Open(path.string(), &error);
+        char code = !s                                        ? 1
+                    : !s->ReadOnly()                          ? 2
+                    : s->GetInt("CurrentLevel") != 4          ? 3
+                    : s->SetInt("CurrentLevel", 5)            ? 4
+                    : s->GetInt("CurrentLevel") != 4          ? 5
+                    : (s->SetMemoryOnly(), !s->SetInt("CurrentLevel", 5)) ? 6
+                    : s->GetInt("CurrentLevel") != 5          ? 7
+                                                              : 0;
+        if (write(result[1], &code, 1) != 1) _exit(11);
+        _exit(0);
+    }
+    char code = -1;
+    ASSERT_EQ(read(result[0], &code, 1), 1);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(code, 0);
+    close(result[0]);
+    close(result[1]);
+    EXPECT_EQ(MustOpen(path)->GetInt("CurrentLevel"), 4) << "nothing was written";
 }
 
 // ---- where the store lives ---------------------------------------------------------------

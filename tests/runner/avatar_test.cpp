@@ -377,7 +377,8 @@ TEST_F(AvatarTest, CameraSitsAtTheRemoteZoomAndTurnsForGloveSelection) {
         int zoom;
         eng::Vector3 offset;
     };
-    for (const Case& c : {Case{0, {0, 2, -4}}, Case{50, {0, 3, -6}}, Case{-300, {0, 0, 0}}}) {
+    for (const Case& c : {Case{0, {0, 2, -4}}, Case{50, {0, 3, -6}}, Case{-50, {0, 1, -2}},
+                        Case{-300, {0, 2, -4}} /* refused: the default distance */}) {
         SetRemote("I_RUNNER_CAMERA_ZOOM", c.zoom);
         ASSERT_TRUE(Build({}, false));
         const eng::Vector3 offset = avatar->cameraReference->transform().position() - avatar->wheelAndCamera->transform().position();

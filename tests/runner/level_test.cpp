@@ -163,7 +163,7 @@ TEST_F(LevelTest, RowLookupByVariantAndLevelIndex) {
         {1, 4, 3000},  // past n: the last row
         {1, 40, 3000},
         {0, 1, 200},   {0, 3, 100},
-        {2, 1, 0},     {-1, 0, 0},  // unknown variants: a row of zeros
+        {2, 1, 2000},  {-1, 0, 1000},  // sets that do not exist: the default set, with a warning
     };
     for (const Case& c : cases) {
         Remote("I_LEVEL_SET_VARIANT", c.variant);
@@ -172,7 +172,8 @@ TEST_F(LevelTest, RowLookupByVariantAndLevelIndex) {
         EXPECT_EQ(row.levelMinValue, c.min) << "variant " << c.variant << ", index " << c.index;
     }
     EXPECT_EQ(economy->GetEconomyItemByIndex(2).levelMinValue, 300);
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(errors.size(), 2u) << "one warning for each refused set";
+    errors.clear();
     EXPECT_EQ(economy->GetEconomyItemByIndex(3).levelMinValue, 0);
     EXPECT_EQ(errors.size(), 1u);
 }

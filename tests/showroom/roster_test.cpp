@@ -209,8 +209,11 @@ TEST_F(RosterTest, ADamagedRecordIsSkippedWithAWarningAndKeptInTheStore) {
         SCOPED_TRACE(c.why);
         errors.clear();
         OpenHall({c.record, "3;1;-1;-1;-1"});
-        ASSERT_EQ(errors.size(), 1u);
+        // The damaged record is named; the rebuild then logs the count of
+        // cars it shows, in black.
+        ASSERT_EQ(errors.size(), 2u);
         EXPECT_NE(errors[0].find(c.record), std::string::npos) << errors[0];
+        EXPECT_EQ(errors[1], "<color=black>showroomDataList.Count:1</color>");
         // The good car keeps its own position; the bad one stays saved.
         ASSERT_NE(CarOn("B"), nullptr);
         EXPECT_EQ(CarOn("B")->indexInSaveData, 1);

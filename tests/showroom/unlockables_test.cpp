@@ -221,7 +221,8 @@ TEST_F(UnlockablesTest, SegwayVideoGivesARideForThisVisitOnly) {
 TEST_F(UnlockablesTest, SavedValuesOfTheWrongKindReadAsLockedAndTheHallLoads) {
     OpenStore();
     PrefStore::SetString("Cosmetics_FurnitureSofa", "yes");
-    PrefStore::SetString("Object_reward_podium_3", "1");
+    // Text that is no number ("1" as text would be read as the number).
+    PrefStore::SetString("Object_reward_podium_3", "open");
     LaunchWith({{"special_car_1_TotalRewardWatch", 7}, {"special_car_2_TotalRewardWatch", -1}});
     EXPECT_FALSE(Sofa().unlockedObject->activeSelf());
     EXPECT_FALSE(At<UnlockableItem>("Showroom/RewardSlot3").GetUnlockedStatus());

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "platform/desktop/audio_output.h"
 #include "platform/desktop/console_overlay.h"
@@ -134,6 +135,21 @@ DesktopBackend::DesktopBackend(DesktopOptions options) : impl_(std::make_unique<
 // Members go in reverse order: the sound, then the GL objects, then the
 // window with the context they live in.
 DesktopBackend::~DesktopBackend() = default;
+
+bool DesktopBackend::Tell(const std::string& title, const std::string& message, const char* yes, const char* no) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    if (yes) buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes});
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no ? no : "OK"});
+    // Centred on the screen: over a small window the box could run off its edge.
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr, title.c_str(), message.c_str(),
+                                 static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        log::Warning(std::string("cannot show the message to the player: ") + SDL_GetError());
+        return false;
+    }
+    return yes && pressed == 1;
+}
 
 bool DesktopBackend::Init(World& world, std::string* error) {
     Impl& d = *impl_;

@@ -45,6 +45,7 @@ public:
     void Present(World& world) override;
     bool realTime() const override { return true; }
     bool SaveScreenshot(World& world, const std::string& path, std::string* error) override;
+    bool Tell(const std::string& title, const std::string& message, const char* yes, const char* no) override;
 
     // For the frame benchmark: what the last frame drew.
     struct FrameStats {
