@@ -9,7 +9,7 @@ HAVE_DISPLAY := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),yes,)
 MAKEFLAGS += --no-print-directory
 export MAKEFLAGS
 
-.PHONY: deps build play test test-normal test-sanitize bench clean
+.PHONY: deps build play test test-normal test-sanitize test-fuzz test-tsan soak bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,7 +26,7 @@ else
 	./build/showroom-rush --headless --autoplay 3
 endif
 
-test: deps test-normal test-sanitize
+test: deps test-normal test-sanitize test-fuzz
 
 test-normal:
 	@$(call CONFIGURE,default)
@@ -37,7 +37,32 @@ test-sanitize:
 	@$(call CONFIGURE,sanitize)
 	@cmake --build build-sanitize -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan/suppressions.txt \
 		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -E '^Screenshot\.'
+
+# Each fuzz target replays its seed corpus, then fuzzes for 10 s.
+test-fuzz:
+	@$(call CONFIGURE,fuzz)
+	@cmake --build build-fuzz -j$(JOBS)
+	python3 tools/fuzz/run_fuzzers.py --seconds 10 --jobs $(JOBS)
+
+# The tests that run threads (web requests, the event log, sound, and the
+# whole game through the binary, in the replay tests) under ThreadSanitizer.
+TSAN_TESTS := WebTest|EventLogTest|DesktopSound|NetworkFaults|Replay\.
+test-tsan: deps
+	@$(call CONFIGURE,tsan)
+	@cmake --build build-tsan -j$(JOBS) --target showroom-rush platform_tests scenarios_tests reliability_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan/suppressions.txt \
+		ctest --test-dir build-tsan --output-on-failure -j$(JOBS) -R '$(TSAN_TESTS)'
+
+# Every harness at full size; writes docs/RELIABILITY.md with the figures.
+# SOAK_ARGS passes options to tools/soak/soak.py (see its --help).
+soak: deps
+	@$(call CONFIGURE,default)
+	@cmake --build build -j$(JOBS) --target showroom-rush reliability_tests
+	@$(call CONFIGURE,fuzz)
+	@cmake --build build-fuzz -j$(JOBS)
+	python3 tools/soak/soak.py --jobs $(JOBS) $(SOAK_ARGS)
 
 bench: deps
 	@$(call CONFIGURE,bench)
@@ -51,4 +76,4 @@ bench: deps
 	@echo; python3 tools/bench/summary.py build-bench/results
 
 clean:
-	rm -rf build build-sanitize build-bench
+	rm -rf build build-sanitize build-bench build-fuzz build-tsan

@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-wqy-microhei fontconfig libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

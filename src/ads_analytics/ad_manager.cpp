@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/pref_store.h"
+#include "platform/wall_clock.h"
 #include "platform/log.h"
 #include "platform/mediation_sdk.h"
 #include "platform/registry.h"
@@ -45,10 +46,9 @@ std::optional<double> PauseStamp::Decode(const std::string& text) {
     return static_cast<double>(ticks - kUnixEpochTicks) / kTicksPerSecond;
 }
 
-double PauseStamp::NowUnixSeconds() {
-    using namespace std::chrono;
-    return duration<double>(system_clock::now().time_since_epoch()).count();
-}
+// The engine's wall clock, so that a replayed run sees the dates its
+// recording saw.
+double PauseStamp::NowUnixSeconds() { return eng::WallClock::NowUnixSeconds(); }
 
 // ---- the rewarded placements -------------------------------------------------------------------
 

@@ -285,7 +285,7 @@ void QuilConsoleController::RegisterEntries() {
 
     for (auto [name, amount] : {std::pair{"ValueAdd_5K", 5'000.0f}, std::pair{"ValueAdd_10K", 10'000.0f},
                                 std::pair{"ValueAdd_50K", 50'000.0f}, std::pair{"ValueAdd_100K", 100'000.0f}})
-        c.AddButton(this, name, "Steering Value", with([amount](Q& q) { q.AddValue(amount); }), kOrder);
+        c.AddButton(this, name, "Steering Value", with([add = amount](Q& q) { q.AddValue(add); }), kOrder);
 
     c.AddButton(this, "GoPortrait", "Screen Orientation",
                 [] { eng::Screen::SetOrientation(eng::ScreenOrientation::Portrait); }, kOrder);

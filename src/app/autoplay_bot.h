@@ -128,6 +128,10 @@ private:
     // The start screen's shop (autoplay_shop.cpp): the glove offer, then the
     // upgrades it can pay for; true while it is pressing something.
     bool HandleShop();
+    // Notes a shop press for the coming level's report and says it at once
+    // ("shop: bought value lvl 2"): money spent before the next level ends is
+    // no loss to whoever watches the saved state.
+    void NoteBought(std::string what);
     bool PressAt(const char* path);
     // A kept car's close-up view: a kind of part, then a part it owns or can
     // pay for, back and out (autoplay_shop.cpp); true while under way.

@@ -227,7 +227,14 @@ void AutoplayBot::PlayHall() {
         h.did.push_back("declined the collector");
     }
     if (h.waited > kHallPatience || (h.step != Hall::Step::Enter && h.walked > kHallPatience / 3)) {
-        eng::log::Error("autoplay: the showroom walk got nowhere; stopping");
+        static const char* const kSteps[] = {"enter",  "to the car", "view",     "looking", "back",   "to spend",
+                                             "paying", "to a video", "watching", "to exit", "left"};
+        const eng::Vector3 at = character ? character->transform().position() : eng::Vector3{};
+        eng::log::Error("autoplay: the showroom walk got nowhere (step \"" +
+                        std::string(kSteps[static_cast<int>(h.step)]) + "\" for " + std::to_string(h.waited) +
+                        " s, at " + std::to_string(at.x) + "," + std::to_string(at.z) + ", goal " +
+                        std::to_string(h.goal.x) + "," + std::to_string(h.goal.z) + ", closest " +
+                        std::to_string(h.best) + "); stopping");
         if (options_.stuck) *options_.stuck = true;
         done_ = true;
         world_.RequestQuit();

@@ -61,6 +61,14 @@ bool AutoplayBot::PressAt(const char* path) {
     return true;
 }
 
+void AutoplayBot::NoteBought(std::string what) {
+    if (options_.out) {
+        std::fprintf(options_.out, "shop: %s\n", what.c_str());
+        std::fflush(options_.out);
+    }
+    bought_.push_back(std::move(what));
+}
+
 bool AutoplayBot::HandleShop() {
     if (eng::GameObject* offer = world_.Find(kGloveOffer); offer && offer->activeInHierarchy()) {
         if (!gloveOfferTried_ && PressAt(kGloveAccept)) {
@@ -97,7 +105,7 @@ bool AutoplayBot::HandleShop() {
     for (const Offer& o : offers) {
         if (o.video || o.cost > money || !PressAt(o.path)) continue;
         // The level the button shows once the click lands ("lvl n" is the saved level + 1).
-        bought_.push_back("bought " + std::string(o.name) + " lvl " + std::to_string(PrefStore::GetInt(o.levelKey) + 2));
+        NoteBought("bought " + std::string(o.name) + " lvl " + std::to_string(PrefStore::GetInt(o.levelKey) + 2));
         return true;
     }
     return false;
@@ -165,7 +173,7 @@ bool AutoplayBot::PlayParts() {
                 if (!b->purchased && buyLook && b->itemCost <= money && (!pick || b->itemCost < pick->itemCost)) pick = b;
             }
             if (pick && PressAt(pick->gameObject()->Path().c_str())) {
-                bought_.push_back(std::string(owned ? "put on " : "bought ") + kKindNames[kind] + " " +
+                NoteBought(std::string(owned ? "put on " : "bought ") + kKindNames[kind] + " " +
                                   std::to_string(pick->itemIndex));
             }
             ++visits_;
@@ -221,7 +229,7 @@ bool AutoplayBot::ChangeGlove() {
     switch (gloveStep_) {
         case kGloveOpening:
             if (PressAt((skin + std::to_string(gloveTarget_)).c_str()))
-                bought_.push_back("put on glove " + std::to_string(gloveTarget_));
+                NoteBought("put on glove " + std::to_string(gloveTarget_));
             return next(kGloveClosing);
         case kGloveClosing:
             PressAt((kGlovePanel + "CloseButton").c_str());

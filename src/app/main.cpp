@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/autoplay_bot.h"
+#include "app/harnesses.h"
 #include "app/options.h"
 #include "app/registration.h"
 #include "app/view_pictures.h"
@@ -41,6 +42,10 @@ int main(int argc, char** argv) {
     Options options;
     if (int code = ParseOptions(argc, argv, &options); code >= 0) return code;
     eng::log::SetVerbose(options.verbose);
+    // ---- record, replay, monkey: may set the seed, the clock, the data folder ----
+    eng::Recording recording;
+    std::string sdkText;
+    if (int code = PrepareHarnesses(&options, &recording, &sdkText); code >= 0) return code;
     // The developer console and the debug shortcuts (such as doubling a gate
     // pair) work only in a development run.
     eng::Console::SetDevelopmentRun(options.app.dev);
@@ -73,15 +78,20 @@ int main(int argc, char** argv) {
         if (!events.Open(options.eventsFile, &error)) eng::log::Error(error);
     }
     std::string sdkError;
-    // The configuration never stops the game: a missing or broken file is
-    // reported and every default applies.
-    eng::SdkConfig sdk = eng::SdkConfig::Load(options.sdkConfig, &sdkError);
+    // A recorded or replayed run reads the configuration's text once, as the
+    // recording keeps it. The configuration never stops the game: a missing
+    // or broken file is reported and every default applies.
+    const bool sdkFromText = !options.recordFile.empty() || !options.replayFile.empty();
+    eng::SdkConfig sdk = !sdkFromText        ? eng::SdkConfig::Load(options.sdkConfig, &sdkError)
+                         : sdkText.empty()   ? eng::SdkConfig{}
+                                             : eng::SdkConfig::Parse(sdkText, "the recorded sdk config", &sdkError);
     if (!sdkError.empty()) eng::log::Error(sdkError + "; playing with the default SDK configuration");
 
     RegisterAllComponents();
     eng::InstallQuitSignals();
     auto app = std::make_unique<eng::Application>(options.app, std::move(backend));
     bool botStuck = false;
+    bool monkeyFailed = false;
     bool reexecute = false;
     const int status = app->Run([&](eng::World& world) {
         eng::InstallEngineServices(world, sdk, &events);
@@ -95,10 +105,11 @@ int main(int argc, char** argv) {
             });
         if (options.autoplayLevels > 0)
             InstallAutoplayBot(world, {.levels = options.autoplayLevels, .stuck = &botStuck});
+        if (!InstallHarnesses(world, options, recording, &monkeyFailed)) return false;
         if (!options.picturesDir.empty()) InstallViewPictures(world, options.picturesDir);
         return world.LoadSceneNow(0);
     });
-    const int code = status != 0 ? status : botStuck ? 1 : 0;
+    const int code = status != 0 ? status : (botStuck || monkeyFailed) ? 1 : 0;
     app.reset();  // the window and the audio device close
     events.Close();
     if (reexecute) {

@@ -117,6 +117,20 @@ int ParseOptions(int argc, char** argv, Options* out) {
         ->check(CLI::IsMember({"auto", "on", "off"}))
         ->type_name("MODE");
     cli.add_flag("-v,--verbose", o.verbose, "Log informational messages too");
+    // ---- reliability harnesses ----
+    cli.add_option("--record", o.recordFile,
+                   "Record the run (seed, options, SDK configuration, the store at the start, every input) to FILE");
+    cli.add_option("--replay", o.replayFile,
+                   "Play a recording back headless, with no other input, into a fresh data folder "
+                   "(--data-dir, which must hold no save, or a new temporary one)")
+        ->check(CLI::ExistingFile)
+        ->excludes("--record")
+        ->excludes("--autoplay");
+    cli.add_option("--monkey", o.monkeyInputs,
+                   "Press, drag and hold at random N times through the real input path (with --seed), "
+                   "checking the game's invariants every frame, then quit")
+        ->check(CLI::NonNegativeNumber)
+        ->excludes("--replay");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -159,7 +173,9 @@ int ParseOptions(int argc, char** argv, Options* out) {
 int SettleOptions(Options* options, bool haveDisplay) {
     eng::AppConfig& app = options->app;
     if (!haveDisplay) app.headless = true;
-    app.unattended = options->autoplayLevels > 0 || app.frames >= 0;
+    // The bot, a frame count, the monkey and a replay each end the run by themselves.
+    app.unattended = options->autoplayLevels > 0 || app.frames >= 0 || options->monkeyInputs > 0 ||
+                     !options->replayFile.empty();
     if (app.headless && !app.unattended) {
         std::fprintf(stderr,
                      "showroom-rush: %s, and nothing would end the run; try 'showroom-rush --autoplay 3' (the bot "

@@ -11,6 +11,11 @@ struct Options {
     std::string eventsFile;  // every analytics and channel event, one JSON line each
     std::string picturesDir; // a picture of each view, the first time it is shown
     bool verbose = false;
+    // Reliability harnesses: record a run, play a recording back, or let a
+    // monkey press at random.
+    std::string recordFile;
+    std::string replayFile;
+    long long monkeyInputs = 0;
     // Network time: "auto" fetches it in an interactive window run (no --frames),
     // "on" always, "off" never (device time).
     std::string netTime = "auto";

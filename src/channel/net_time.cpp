@@ -7,6 +7,7 @@
 #include <date/date.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/wall_clock.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
@@ -150,7 +151,12 @@ LocalDateTime NetTime::GetTimeToday() const { return Midnight(GetTimeNow()); }
 
 // ---- helpers ----------------------------------------------------------------------------------------------
 
-LocalDateTime NetTime::DeviceNow() { return ToLocal(deviceClock ? deviceClock() : system_clock::now()); }
+// The engine's wall clock, so that a replayed run sees the dates its recording saw.
+LocalDateTime NetTime::DeviceNow() {
+    if (deviceClock) return ToLocal(deviceClock());
+    const std::chrono::duration<double> since1970(eng::WallClock::NowUnixSeconds());
+    return ToLocal(system_clock::time_point(std::chrono::duration_cast<system_clock::duration>(since1970)));
+}
 
 LocalDateTime NetTime::ToLocal(system_clock::time_point t) {
     const auto ms = std::chrono::duration_cast<milliseconds>(t.time_since_epoch()).count();
@@ -182,6 +188,10 @@ bool NetTime::ParseHttpDate(std::string_view text, system_clock::time_point& out
         if (in.fail()) continue;
         in >> std::ws;
         if (!in.eof()) continue;  // something after the date
+        // The system clock counts nanoseconds from 1970 and ends in 2262; a
+        // server's date before 1970 or past 2200 is garbage, not a time to convert.
+        if (t.time_since_epoch() < std::chrono::seconds(0) || t.time_since_epoch() > std::chrono::seconds(7'258'118'400))
+            return false;
         out = system_clock::time_point(t.time_since_epoch());
         return true;
     }

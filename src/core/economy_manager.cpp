@@ -36,6 +36,7 @@ float EconomyManager::GlobalMoney() {
 void EconomyManager::SetGlobalMoney(float value) {
     IncreaseMoney(globalMoney, value);
     globalMoney = value;
+    ++moneyWrites;
     PrefStore::SetFloat(kMoneyKey, value);
 }
 

@@ -4,6 +4,7 @@
 // store is the source of truth: every read goes to it and refreshes the
 // cached field. Money increases are shown as a count-up: the old text holds
 // for one second, then counts up over 0.8 s; a decrease shows at once.
+#include <cstdint>
 #include <string>
 
 #include "platform/fields.h"
@@ -19,6 +20,10 @@ public:
     static constexpr float kInitialMoney = 5000;
     static constexpr float kCountUpDelay = 1.0f;     // seconds the old text holds
     static constexpr float kCountUpDuration = 0.8f;  // seconds of the count-up
+
+    // Money writes made through this class since start: a change of the
+    // stored money that no write explains is a fault the monkey soak reports.
+    static inline uint64_t moneyWrites = 0;
 
     float globalMoney = 0;       // last money read from or written to the store
     float netWorth = 0;          // last net worth read from or written to the store

@@ -50,7 +50,9 @@ bool SpendMoney(float amount) {
     return true;
 }
 
-int SavedLevel(const char* key) { return std::max(0, PrefStore::GetInt(key)); }
+// A broken save may hold any number; no player buys a hundred thousand
+// levels, and the shown "lvl n + 1" must not overflow.
+int SavedLevel(const char* key) { return std::clamp(PrefStore::GetInt(key), 0, 100'000); }
 
 void ShowTip() {
     if (UIManager* ui = FromHub(&GameManager::uiManager)) ui->ShowTips(kNotEnoughMoney);

@@ -74,7 +74,7 @@ bool AudioClips::LoadFromString(std::string_view text, std::string* error, std::
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past double
         *error = file + ": malformed JSON: " + e.what();
         return false;
     }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "platform/channel_sdk.h"
 #include "platform/log.h"
+#include "platform/mediation_sdk.h"
 
 namespace eng {
 
@@ -18,29 +20,37 @@ bool ValidKey(Key k) { return k < Key::Count; }
 
 // ---- injection ---------------------------------------------------------------
 
-void InputService::TouchDown(Vector2 position, int fingerId) {
-    queue_.push_back({EventKind::Down, fingerId, position});
-}
-
-void InputService::TouchMove(Vector2 position, int fingerId) {
-    queue_.push_back({EventKind::Move, fingerId, position});
-}
-
-void InputService::TouchUp(int fingerId) { queue_.push_back({EventKind::Up, fingerId, {}}); }
-
-void InputService::CancelTouches() { queue_.push_back({EventKind::Cancel, 0, {}}); }
-
-void InputService::KeyDown(Key key) {
-    if (!ValidKey(key)) {
-        log::Warning("Input: key " + std::to_string(static_cast<int>(key)) + " ignored (not a known key)");
+void InputService::Inject(const InputEvent& e) {
+    if ((e.kind == EventKind::Key || e.kind == EventKind::KeyRelease) && !ValidKey(e.key)) {
+        log::Warning("Input: key " + std::to_string(static_cast<int>(e.key)) + " ignored (not a known key)");
         return;
     }
-    queue_.push_back({EventKind::Key, 0, {}, key});
+    // Whatever is injected now is first applied by the next frame's input
+    // phase (also when it comes in during this frame's own phases).
+    if (tap_) tap_->OnInjected(e, world_.time().frameCount + 1);
+    queue_.push_back(e);
 }
 
-void InputService::KeyUp(Key key) {
-    if (ValidKey(key)) queue_.push_back({EventKind::KeyRelease, 0, {}, key});
+void InputService::TouchDown(Vector2 position, int fingerId) { Inject({EventKind::Down, fingerId, position}); }
+
+void InputService::TouchMove(Vector2 position, int fingerId) { Inject({EventKind::Move, fingerId, position}); }
+
+void InputService::TouchUp(int fingerId) { Inject({EventKind::Up, fingerId, {}}); }
+
+void InputService::CancelTouches() { Inject({EventKind::Cancel, 0, {}}); }
+
+void InputService::KeyDown(Key key) { Inject({EventKind::Key, 0, {}, key}); }
+
+void InputService::KeyUp(Key key) { Inject({EventKind::KeyRelease, 0, {}, key}); }
+
+void InputService::SetFocus(bool focused) {
+    if (!focused) CancelTouches();
+    Inject({.kind = EventKind::Focus, .on = focused});
 }
+
+void InputService::SetMinimised(bool minimised) { Inject({.kind = EventKind::Minimise, .on = minimised}); }
+
+void InputService::CloseAd() { Inject({.kind = EventKind::CloseAd}); }
 
 void InputService::Reset() {
     queue_.clear();
@@ -111,6 +121,23 @@ bool InputService::Apply(const Event& e) {
             if (keysDown_[static_cast<int>(e.key)]) return false;
             keysHeld_[static_cast<int>(e.key)] = false;
             return true;
+        case EventKind::Focus:
+            world_.SetPaused(PauseReason::Focus, !e.on);
+            return true;
+        case EventKind::Minimise:
+            world_.SetPaused(PauseReason::Minimised, e.on);
+            return true;
+        case EventKind::CloseAd:
+            // Before the countdown ends the player gives a channel ad up (it
+            // answers failed); after it, closing only takes away what was
+            // watched. Without one, it closes the mediation interstitial.
+            if (auto* sdk = world_.GetService<SimChannelSdk>(); sdk && sdk->showingAd()) {
+                if (sdk->showingSecondsLeft() > 0) sdk->CloseAd(sdk->showingAd()->position);
+                else sdk->CloseShowingAd();
+            } else if (auto* m = world_.GetService<SimMediationSdk>(); m && !m->interstitialShowing().empty()) {
+                m->CloseInterstitial();
+            }
+            return true;
     }
     return true;
 }
@@ -127,6 +154,7 @@ void InputService::OnInput() {
     }
     movedThisFrame_.assign(touches_.size(), false);
     std::fill(std::begin(keysDown_), std::end(keysDown_), false);
+    if (tap_) tap_->BeforeInputPhase(world_.time().frameCount);
 
     size_t applied = 0;
     while (applied < queue_.size() && Apply(queue_[applied])) ++applied;

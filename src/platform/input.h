@@ -50,6 +50,29 @@ enum class Key : uint8_t {
     Back = Escape,
 };
 
+// One injected event as it entered the input queue. Besides fingers and keys
+// it carries what the system does to the app (focus lost and back, minimised
+// and restored, the player closing a full-screen ad), so that everything from
+// outside the game passes one point, where a recording can see it.
+enum class InputEventKind : uint8_t { Down, Move, Up, Cancel, Key, KeyRelease, Focus, Minimise, CloseAd };
+struct InputEvent {
+    InputEventKind kind = InputEventKind::Down;
+    int finger = 0;
+    Vector2 position;
+    Key key = Key::Escape;
+    bool on = false;  // Focus: the window has focus; Minimise: it is minimised
+};
+
+// Sees the input path: every event as it is injected, and the start of each
+// input phase (a replay injects its events there). `phase` is the frame whose
+// input phase first applies the event.
+class InputTap {
+public:
+    virtual ~InputTap() = default;
+    virtual void OnInjected(const InputEvent& /*e*/, uint64_t /*phase*/) {}
+    virtual void BeforeInputPhase(uint64_t /*phase*/) {}
+};
+
 enum class ScreenOrientation { Portrait, Landscape };
 
 struct ScreenInfo {
@@ -76,6 +99,18 @@ public:
     // A key goes down (and stays held until KeyUp).
     void KeyDown(Key key);
     void KeyUp(Key key);
+    // The window lost or regained focus: a loss cancels the fingers that are
+    // down and pauses the game until focus comes back.
+    void SetFocus(bool focused);
+    void SetMinimised(bool minimised);
+    // The player pressed the close button of the full-screen ad that shows:
+    // before its end it counts as left early.
+    void CloseAd();
+    // Any event, as the desktop, the tests, the bot or a replay hand it in.
+    void Inject(const InputEvent& e);
+    // At most one tap; null removes it. The tap must outlive the service or
+    // be removed first.
+    void SetTap(InputTap* tap) { tap_ = tap; }
     // Drops the queue and every touch at once, without phases.
     void Reset();
 
@@ -100,18 +135,14 @@ public:
     void OnInput() override;
 
 private:
-    enum class EventKind { Down, Move, Up, Cancel, Key, KeyRelease };
-    struct Event {
-        EventKind kind;
-        int finger = 0;
-        Vector2 position;
-        Key key = Key::Escape;
-    };
+    using EventKind = InputEventKind;
+    using Event = InputEvent;
     Touch* Find(int finger);
     // False when the event must wait for the next frame.
     bool Apply(const Event& e);
 
     World& world_;
+    InputTap* tap_ = nullptr;
     std::vector<Event> queue_;
     std::vector<Touch> touches_;
     std::vector<bool> movedThisFrame_;  // parallel to touches_

@@ -183,7 +183,7 @@ bool Materials::LoadFromString(std::string_view text, std::string* error, std::s
     json doc;
     try {
         doc = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past double
         *error = file + ": malformed JSON: " + e.what();
         return false;
     }

@@ -77,7 +77,7 @@ bool ParseJson(std::string_view text, json* out, std::string* error, std::string
     try {
         *out = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past double
         *error = std::string(file) + ": malformed JSON: " + e.what();
         return false;
     }

@@ -182,6 +182,8 @@ TEST(NetTimeParsing, HttpDatesInEveryFormAndNothingElse) {
         {"Sun, 06 Nov 1994 08:49:37 GMT trailing", false},
         {"1994-11-06T08:49:37Z", false},
         {"Sun, 32 Nov 1994 08:49:37 GMT", false},
+        {"Fri, 25 Dec 2426 15:04:05 GMT", false},  // past the clock's end
+        {"Fri, 25 Dec 26 15:04:05 GMT", false},    // the year 26, before 1970
     };
     for (const Case& c : cases) {
         system_clock::time_point t;

@@ -118,8 +118,10 @@ TEST_F(MediaTest, ClipTableFileIsReadOrRefusedWhole) {
     EXPECT_FALSE(eng::AudioClips::LoadFromString(R"({"clips": {"door": 2, "wind": "long"}})", &err, "clips.json"));
     EXPECT_NE(err.find("clips.json: clips.wind"), std::string::npos) << err;
     EXPECT_FLOAT_EQ(eng::AudioClips::Length("door"), 0.75f);  // nothing of the bad file was taken
-    EXPECT_FALSE(eng::AudioClips::LoadFromString("{oops", &err));
-    EXPECT_NE(err.find("malformed"), std::string::npos);
+    for (const char* bad : {"{oops", R"({"clips": {"door": 1e999}})"}) {  // syntax; a number past double
+        EXPECT_FALSE(eng::AudioClips::LoadFromString(bad, &err)) << bad;
+        EXPECT_NE(err.find("malformed"), std::string::npos) << err;
+    }
 }
 
 // ---- particles ---------------------------------------------------------------
@@ -287,6 +289,8 @@ TEST_F(MediaTest, MaterialLibraryAndMeshNamesAreChecked) {
                              "materials[3].glow: unknown key", "materials[3]: the name \"ok\" is already used"})
         EXPECT_NE(err.find(part), std::string::npos) << part << "\n got: " << err;
     EXPECT_EQ(eng::Materials::Find("ok"), nullptr);  // nothing of a bad file is taken
+    EXPECT_FALSE(eng::Materials::LoadFromString(R"({"materials": [{"name": "n", "color": [1e999, 0, 0]}]})", &err));
+    EXPECT_NE(err.find("malformed JSON"), std::string::npos) << err;
 
     // A name the library lacks is a white material of that name.
     eng::MaterialPtr unknown = eng::Materials::Get("nowhere");

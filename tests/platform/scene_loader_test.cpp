@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadFiles,
     ::testing::Values(
         BadFile{"broken JSON", R"({"objects": [)", "malformed JSON"},
+        BadFile{"a number past double", R"({"objects": [{"name": "A", "x": 333E3333}]})", "malformed JSON"},
         BadFile{"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
                 "A: unknown component \"Nope\""},
         BadFile{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "TestLoadable", "sped": 1}]}]})",

@@ -8,6 +8,7 @@
 
 #include "app/autoplay_bot.h"
 #include "core/pref_store.h"
+#include "showroom/unlockable_item.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -46,6 +47,26 @@ TEST_F(BotUnlockables, TheBotWatchesARingsVideoOnItsSecondLevel) {
         EXPECT_EQ(PrefStore::GetInt("ShowroomTutorialCompleted"), 1) << "its first close-up went through the tutorial";
         Close();
     }
+}
+
+// A reward podium its video opened this session has its spend area moved out
+// of reach, the area still counting what it lacked: the bot once walked for
+// it on its third level until it gave up (a restart of the kill test that
+// stopped by itself).
+TEST_F(BotUnlockables, TheBotPaysIntoNoAreaOfAPodiumAVideoOpened) {
+    OpenStore();
+    PrefStore::DeleteAll();
+    PrefStore::SetFloat("GlobalMoney", 50000);  // money to pay with on the third level
+    Launch();
+    for (UnlockableItem* item : world->FindObjectsOfType<UnlockableItem>()) item->UnlockObject();
+    bot_ = &InstallAutoplayBot(*world, {.levels = 3, .advance = true, .shop = false, .out = nullptr, .stuck = &stuck_});
+    for (int i = 0; i < static_cast<int>(240.0f * 3 / kDt) && !bot_->done(); ++i) Step();
+    ASSERT_TRUE(bot_->done());
+    std::string halls;
+    for (const auto& r : bot_->results()) halls += r.hall + "\n";
+    EXPECT_FALSE(stuck_) << halls;
+    EXPECT_EQ(halls.find("paid"), std::string::npos) << halls;
+    EXPECT_NE(halls.find("left by the exit"), std::string::npos) << halls;
 }
 
 }  // namespace

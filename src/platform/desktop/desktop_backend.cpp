@@ -196,20 +196,19 @@ void DesktopBackend::PumpEvents(World& world) {
                         d.UpdateSize(world);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                        input.CancelTouches();
                         d.mouseDown = false;
-                        world.SetPaused(PauseReason::Focus, true);
+                        input.SetFocus(false);
                         break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        world.SetPaused(PauseReason::Focus, false);
+                        input.SetFocus(true);
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        world.SetPaused(PauseReason::Minimised, true);
+                        input.SetMinimised(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN:
-                        world.SetPaused(PauseReason::Minimised, false);
+                        input.SetMinimised(false);
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         world.RequestQuit();

@@ -5,6 +5,7 @@
 
 #include "platform/channel_sdk.h"
 #include "platform/desktop/name_keywords.h"
+#include "platform/input.h"
 #include "platform/mediation_sdk.h"
 #include "platform/world.h"
 
@@ -118,17 +119,8 @@ bool SdkOverlay::PointerUp(World& world, Vector2 p) {
     if (!captured_) return false;
     captured_ = false;
     if (pressedClose_ && covering(world) && Inside(CloseButton(world), p)) {
-        auto* c = world.GetService<SimChannelSdk>();
-        if (!(c && c->showingAd())) {
-            if (SimMediationSdk* m = MediationInterstitial(world)) m->CloseInterstitial();
-        } else if (c->showingSecondsLeft() > 0) {
-            // Before the countdown ends the player gives the ad up (it
-            // answers failed); after it, closing only takes away what was
-            // watched.
-            c->CloseAd(c->showingAd()->position);
-        } else {
-            c->CloseShowingAd();
-        }
+        // Through the input path, so that a recording sees the press.
+        if (auto* input = world.GetService<InputService>()) input->CloseAd();
     }
     pressedClose_ = false;
     return true;
