@@ -175,7 +175,9 @@ LocalDateTime NetTime::Midnight(LocalDateTime t) {
 // GCC 12 reports a value inside the date library's parser as maybe used
 // uninitialised; the parser sets it before use.
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 bool NetTime::ParseHttpDate(std::string_view text, system_clock::time_point& out) {
     // The current form first, then the two that older servers still send.
     static const char* const kForms[] = {"%a, %d %b %Y %H:%M:%S GMT", "%A, %d-%b-%y %H:%M:%S GMT",
