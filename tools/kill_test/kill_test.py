@@ -11,7 +11,8 @@ same data folder and kills it after a random time. After each kill:
   * nothing the player earned is lost beyond the change in flight: the level
     counter, money, net worth and the kept cars in the store are at least
     what the bot had reported after its last finished decision (money
-    amounts are compared within the rounding of the report's text). When
+    amounts are compared within the rounding of the report's text, money
+    paid into the hall's spend areas counted with the money). When
     the bot pressed a shop button since that decision ("shop: ..."), money
     and net worth may have been spent, and only the level and the cars are
     held to it.
@@ -76,7 +77,10 @@ def read_store(data_dir):
         return "cannot open: %s" % e, None
     progress = {
         "level": int(rows.get("LoopingLevels", 0) or 0),
-        "money": float_of(rows.get("GlobalMoney")),
+        # Money paid into the hall's spend areas is kept there, under each
+        # area's "...current_money" key, until its podium opens.
+        "money": float_of(rows.get("GlobalMoney")) +
+                 sum(float_of(v) for k, v in rows.items() if k.endswith("current_money")),
         "net_worth": float_of(rows.get("NetWorth")),
         "cars": roster_count(rows.get("CarList")),
     }
