@@ -79,8 +79,7 @@ void BM_RaceFrame(benchmark::State& state) {
         state.SkipWithError("the race did not start");
         return;
     }
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
+    bench::FrameTimes frames;
     for (auto _ : state) {
         DragCar& car = *game.race().playerCarReference;
         if (car.finishedRace) {
@@ -97,13 +96,10 @@ void BM_RaceFrame(benchmark::State& state) {
         game.world().Step(kDt);
         const auto t1 = Clock::now();
         const double s = std::chrono::duration<double>(t1 - t0).count();
-        frames.push_back(s);
+        frames.Add(s);
         state.SetIterationTime(s);
     }
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-        state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-    }
+    state.counters["median_us"] = frames.Median() * 1e6;
 }
 BENCHMARK(BM_RaceFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -93,19 +93,15 @@ private:
 
 // Times `state`'s frames and reports their median.
 void TimeFrames(benchmark::State& state, Game& game) {
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
+    bench::FrameTimes frames;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         game.world().Step(kDt);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        frames.push_back(s);
+        frames.Add(s);
         state.SetIterationTime(s);
     }
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-        state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-    }
+    state.counters["median_us"] = frames.Median() * 1e6;
 }
 
 void BM_PartsPanelFrame(benchmark::State& state) {

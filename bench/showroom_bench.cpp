@@ -71,8 +71,7 @@ void BM_HallWalkFrame(benchmark::State& state) {
     const eng::Vector2 base{540, 560};
     eng::Input::TouchDown(base);
     hall.world().Step(kDt);
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
+    bench::FrameTimes frames;
     int frame = 0;
     for (auto _ : state) {
         // The push turns slowly, so the walk sweeps the hall, its walls and podiums.
@@ -81,13 +80,10 @@ void BM_HallWalkFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         hall.world().Step(kDt);
         const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        frames.push_back(s);
+        frames.Add(s);
         state.SetIterationTime(s);
     }
-    if (!frames.empty()) {
-        std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
-        state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
-    }
+    state.counters["median_us"] = frames.Median() * 1e6;
 }
 BENCHMARK(BM_HallWalkFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

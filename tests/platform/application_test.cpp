@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/store.h"
+#include "support/temp_dir.h"
 #include "platform/world.h"
 
 namespace fs = std::filesystem;
@@ -55,21 +56,7 @@ Started RunOnce(const fs::path& dataDir, bool answer) {
     return s;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "app_test_XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test::TempDir;
 
 TEST(AppStart, TheWindowToldOfADamagedStorePlaysOnFromTheCopy) {
     TempDir dir;
