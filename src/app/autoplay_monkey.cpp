@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include "bonus/box_opening_manager.h"
+#include "bonus/drag_race_controller.h"
 #include "core/economy_manager.h"
 #include "core/game_manager.h"
 #include "core/pref_store.h"
@@ -94,9 +96,31 @@ eng::Vector2 TowardTheExit(eng::World& w) {
     return length < 1e-4f ? eng::Vector2{} : eng::Vector2{to.x / length, to.z / length};
 }
 
+// The bonus rounds after a level: the drag race (its countdown and the race
+// itself), the race's result screen, and the chest room three keys open.
+DragRaceController* Race() {
+    GameManager* hub = GameManager::instance.get();
+    return hub ? hub->dragRaceController.get() : nullptr;
+}
+bool RaceShows(eng::World&) {
+    DragRaceController* race = Race();
+    return race && Shown(race->rpmCanvas);
+}
+bool RaceEndShows(eng::World&) {
+    DragRaceController* race = Race();
+    return race && Shown(race->raceEndCanvas);
+}
+bool ChestRoomShows(eng::World& w) {
+    UIManager* ui = Ui();
+    BoxOpeningManager* room = ui ? ui->boxOpeningManager.get() : nullptr;
+    return room && room->gameObject()->activeInHierarchy() && !OfferShows(w);
+}
+bool BonusRound(eng::World& w) { return RaceShows(w) || RaceEndShows(w) || ChestRoomShows(w); }
+
 // The level's own views, when nothing of the hall covers them (the level
-// waits behind the hall, or has ended behind it after a keep).
-bool HallOrPanel(eng::World& w) { return Walking() || CloseUpUp(w) || OfferShows(w); }
+// waits behind the hall, or has ended behind it after a keep) nor a bonus
+// round stands in front of them.
+bool HallOrPanel(eng::World& w) { return Walking() || CloseUpUp(w) || OfferShows(w) || BonusRound(w); }
 
 bool StartShows(eng::World& w) {
     PlayerController* p = Player();
@@ -126,9 +150,10 @@ bool Finite(eng::Quaternion q) {
 }  // namespace
 
 const std::vector<MonkeyView>& MonkeyViews() {
-    // The runner and the reveal go on by themselves; the start screen waits
-    // for a touch anywhere, the hall walk for a drag anywhere (its joystick),
-    // the level end, the close-up, the offers and the glove panel for a press.
+    // The runner, the reveal and the race go on by themselves; the start
+    // screen waits for a touch anywhere, the hall walk for a drag anywhere
+    // (its joystick), the level end, the close-up, the offers, the glove
+    // panel, the race's result and the chest room for a press.
     static const std::vector<MonkeyView> views = {
         {.name = "start", .shows = StartShows, .waitsForPlayer = true, .touchAnywhere = true},
         {.name = "runner", .shows = RunnerShows, .waitsForPlayer = false, .check = RunnerCheck},
@@ -140,6 +165,9 @@ const std::vector<MonkeyView>& MonkeyViews() {
         {.name = "glove_panel", .shows = GlovePanelShows, .waitsForPlayer = true},
         {.name = "collector_offer", .shows = CollectorOfferShows, .waitsForPlayer = true},
         {.name = "glove_offer", .shows = GloveOfferShows, .waitsForPlayer = true},
+        {.name = "drag_race", .shows = RaceShows, .waitsForPlayer = false, .slowMotion = true},
+        {.name = "race_end", .shows = RaceEndShows, .waitsForPlayer = true},
+        {.name = "chest_room", .shows = ChestRoomShows, .waitsForPlayer = true},
     };
     return views;
 }
@@ -204,6 +232,10 @@ private:
         if (count > 1) Fail("several views at once: " + showing);
         if (view_ >= 0 && views[static_cast<size_t>(view_)].check)
             if (const char* wrong = views[static_cast<size_t>(view_)].check(world_)) Fail(wrong);
+        // Only a view that may slow the game down (the race's shift hint) runs slowed.
+        const float pace = world_.time().timeScale;
+        if (pace != 1 && !(view_ >= 0 && views[static_cast<size_t>(view_)].slowMotion))
+            Fail("the game runs at " + std::to_string(pace) + " of its pace outside the race");
         ++report_.framesPerView[view_ >= 0 ? static_cast<size_t>(view_) : views.size()].second;
         const float dt = world_.time().deltaTime;  // 0 while paused
         noView_ = count == 0 ? noView_ + dt : 0;

@@ -41,6 +41,9 @@ struct MonkeyView {
     // null: some drags go that way, so the monkey does not stay in a view a
     // random walk seldom leaves (the hall, left on foot by its exit).
     eng::Vector2 (*lean)(eng::World& world) = nullptr;
+    // The view may run the game slowed down (the race's shift hint); every
+    // other view runs it at its normal pace.
+    bool slowMotion = false;
 };
 const std::vector<MonkeyView>& MonkeyViews();
 

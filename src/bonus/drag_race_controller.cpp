@@ -426,8 +426,18 @@ void DragRaceController::DisableDragCamera() { SetActive(dragCameraReference, fa
 void DragRaceController::DisableCars() {
     if (Car* enemy = selectedEnemyCar.get()) world().Destroy(enemy->gameObject());
     if (Car* player = selectedPlayerCar.get()) world().Destroy(player->gameObject());
-    // A level load while the race was up: its camera goes home too, so only
-    // the runner's camera draws the new level.
+    // A level load while the race was up: the race stops, its screens go and
+    // its camera goes home, so only the runner's camera and UI show the new
+    // level.
+    if (countDown_) StopCoroutine(countDown_);
+    countDown_ = 0;
+    isRacing = false;
+    if (DragCar* drive = playerCarReference.get()) {
+        drive->StopAcceleration();
+        drive->StopCar();
+    }
+    SetActive(rpmCanvas, false);
+    SetActive(raceEndCanvas, false);
     SetCameraToDefaultParentAndDeactivate();
     EndSlowMotion();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bonus/drag_race_controller.h"
 #include "core/game_manager.h"
 #include "platform/camera.h"
 #include "platform/world.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr const char* kWalkCamera = "CharacterCamera";
 constexpr const char* kCloseUpCamera = "ShowroomCamera";
+constexpr const char* kRaceCamera = "RaceCamera";
 // The views that show a car on its podium: a car's close-up in the hall, and
 // the kept car after a keep (the next level may be loaded behind it already).
 constexpr const char* kCloseUpCanvases[] = {"UI/ShowroomView/CustomizationCanvas", "UI/LevelEnd/WalkAroundCanvas"};
@@ -31,6 +33,14 @@ std::string ViewCameraFault() {
     const std::string shown = names.empty() ? "no camera" : names.front();
     GameManager* hub = GameManager::instance.get();
     if (!hub) return {};
+    // The drag race, counting down, running or showing its result, is seen
+    // from the race camera behind the cars.
+    if (DragRaceController* race = hub->dragRaceController.get()) {
+        const bool raceUp = (race->rpmCanvas && race->rpmCanvas->activeInHierarchy()) ||
+                            (race->raceEndCanvas && race->raceEndCanvas->activeInHierarchy());
+        if (raceUp && shown != kRaceCamera) return "the drag race is shown through " + shown;
+        if (raceUp) return {};
+    }
     CharMovement* character = hub->showroomCharReference.get();
     if (character && character->movementEnabled && shown != kWalkCamera)
         return "the hall walk is shown through " + shown;

@@ -189,6 +189,10 @@ TEST_F(DragRace, TheShiftHintsSlowMotionAlwaysEnds) {
         EXPECT_FLOAT_EQ(eng::time().timeScale, 1.0f);
         EXPECT_FALSE(race().dragTutorialHolder->activeSelf());
         EXPECT_TRUE(race().dragTutorialCompleted);
+        // A level load ends the race itself: its dial does not stay over the new level.
+        if (end == End::LevelLoad) {
+            EXPECT_FALSE(race().rpmCanvas->activeSelf() || race().isRacing);
+        }
         Close();
     }
 }

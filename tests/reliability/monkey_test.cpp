@@ -13,6 +13,7 @@
 #include "core/game_manager.h"
 #include "core/pref_store.h"
 #include "platform/camera.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "runner/player_controller.h"
 #include "platform/world.h"
@@ -32,8 +33,9 @@ TEST(MonkeySoak, RandomInputsOverEveryViewKeepEveryInvariant) {
     std::map<std::string, long> shown;
     std::string outputs;
     // Two seeds whose runs between them reach every view of the table (the
-    // glove panel and the close-up are rare in 1,000 inputs; a change of how
-    // the game plays may need two others, which the soak's lines show).
+    // glove panel, the close-up and the race are rare in 1,000 inputs; a
+    // change of how the game plays may need two others, which the soak's
+    // lines show).
     for (int seed : {3, 4}) {
         const fs::path data = dir / ("data" + std::to_string(seed));
         auto run = test::RunGame("--headless --monkey 1000 --seed " + std::to_string(seed) + " --data-dir '" +
@@ -81,6 +83,8 @@ TEST_F(MonkeyChecks, ABrokenInvariantIsReported) {
              ui.sellAndKeepCanvas->SetAlpha(1);
          },
          "several views at once"},
+        {"the race's slow motion outliving the race", [](eng::World&) { eng::time().timeScale = 0.2f; },
+         "outside the race"},
         {"the hall's close-up camera left on over the start screen",
          [](eng::World& w) {
              for (eng::Camera* c : w.FindObjectsOfType<eng::Camera>(true))
