@@ -1,6 +1,7 @@
-// Network faults: the game's web users against loopback servers that are
-// down, slow past the time-out, answer garbage, or hang up mid-answer. Each
-// falls back to its documented default, and no frame waits for the network.
+// Network faults: the game's web users (the configuration read and the
+// network clock) against loopback servers that are down, slow past the
+// time-out, answer garbage, or hang up mid-answer. Each falls back to its
+// documented default, and no frame waits for the network.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +18,7 @@
 
 #include "channel/game_configs.h"
 #include "channel/net_serve.h"
+#include "channel/net_time.h"
 #include "platform/web.h"
 #include "support/game_fixture.h"
 
@@ -109,7 +111,23 @@ struct WebUser {
     std::function<void(const std::string& url)> start;
     std::function<bool()> settled;
     std::function<void()> expectFallback;
+    std::function<void()> cleanUp = [] {};  // puts back what start changed
 };
+
+// The network clock's run: the device time it was given and the real
+// seconds the run had been going when its fetch started.
+struct ClockRun {
+    std::chrono::system_clock::time_point device;
+    double startedAt = 0;
+};
+ClockRun clockRun;
+
+// The network clock as the loader scene sets it up (the game tests start
+// from the main scene, so it is made here), with the shipped settings.
+NetTime& TheClock() {
+    if (NetTime* t = NetTime::Instance()) return *t;
+    return *eng::World::current()->CreateObject("NetTime")->AddComponent<NetTime>();
+}
 
 const std::vector<WebUser>& WebUsers() {
     static const std::vector<WebUser> users = {
@@ -126,6 +144,31 @@ const std::vector<WebUser>& WebUsers() {
              EXPECT_EQ(GameConfigs::channelConfig().contact_us, GameConfigs::kDefaultChannelConfig.contact_us);
              EXPECT_EQ(GameConfigs::channelConfig().iap, GameConfigs::kDefaultChannelConfig.iap);
          }},
+        {"network clock", NetTime::kMaxAttempts * (5 + 1),
+         [](const std::string& url) {
+             NetTime& t = TheClock();
+             ASSERT_EQ(t.ServeTimeOut, 5) << "the shipped time-out";
+             clockRun.device = std::chrono::system_clock::now();
+             clockRun.startedAt = eng::World::current()->time().realtimeSinceStartup;
+             NetTime::deviceClock = [] { return clockRun.device; };
+             NetTime::dateUrls = {url, url, url};
+             t.GetDateTimeFromNet();
+         },
+         [] { return TheClock().IsGetInitDateTime; },
+         [] {
+             // Four attempts, then the device's clock at start-up is kept
+             // and read forward with the run's real time.
+             NetTime& t = TheClock();
+             EXPECT_EQ(t.n, NetTime::kMaxAttempts);
+             const auto startedAt = std::chrono::milliseconds(static_cast<int64_t>(clockRun.startedAt * 1000));
+             EXPECT_EQ(t.datetimeStart, NetTime::ToLocal(clockRun.device) - startedAt);
+             LocalDateTime now;
+             EXPECT_TRUE(t.TryGetTimeNow(now));
+         },
+         [] {
+             NetTime::deviceClock = nullptr;
+             NetTime::dateUrls = NetTime::DefaultUrls();
+         }},
     };
     return users;
 }
@@ -137,6 +180,10 @@ TEST_P(NetworkFaults, EachWebUserFallsBackWithoutHoldingUpAFrame) {
     const WebUser& user = WebUsers()[userIndex];
     Launch();
     FaultyServer server(fault);
+    struct CleanUp {
+        const WebUser& user;
+        ~CleanUp() { user.cleanUp(); }
+    } cleanUp{user};
     user.start(server.Url());
     // Real frames, as a phone runs them, until the feature settles; bounded
     // by its time-out and some slack.
@@ -168,7 +215,7 @@ std::string FaultName(Fault f) {
 INSTANTIATE_TEST_SUITE_P(Loopback, NetworkFaults,
                          ::testing::Combine(::testing::Values(Fault::Down, Fault::SlowPastTimeout, Fault::Garbage,
                                                               Fault::GarbageBody, Fault::ClosedMidAnswer),
-                                            ::testing::Range<size_t>(0, 1)),
+                                            ::testing::Range<size_t>(0, WebUsers().size())),
                          [](const auto& info) {
                              std::string user = WebUsers()[std::get<1>(info.param)].name;
                              std::erase(user, ' ');
