@@ -152,7 +152,7 @@ void ReadHttp(Shared& s, const std::string& url, int timeout, const std::string&
     std::string origin = url.substr(0, pathStart);
     std::string path = pathStart == std::string::npos ? "/" : url.substr(pathStart);
     if (auto hash = path.find('#'); hash != std::string::npos) path.erase(hash);
-    if (path.empty() || path.front() != '/') path.insert(0, "/");
+    if (path.empty() || path.front() != '/') path = "/" + path;
     if (origin.size() <= hostStart) return Fail(r, "the URL has no host");
 
     httplib::Client client(origin);
