@@ -185,15 +185,17 @@ TEST_P(NetworkFaults, EachWebUserFallsBackWithoutHoldingUpAFrame) {
         ~CleanUp() { user.cleanUp(); }
     } cleanUp{user};
     user.start(server.Url());
-    // Real frames, as a phone runs them, until the feature settles; bounded
-    // by its time-out and some slack.
+    // Frames with real pauses between them, so that the network runs beside
+    // them, until the feature settles; bounded by its time-out and some
+    // slack. (The game's clock runs ahead of the real one: the network
+    // clock's four attempts take a few real seconds.)
     const auto deadline = Clock::now() + std::chrono::seconds(user.timeoutSeconds + 10);
     double slowest = 0;
     while (!user.settled() && Clock::now() < deadline) {
         const auto before = Clock::now();
         world->Step(kDt);
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-        std::this_thread::sleep_for(5ms);
+        std::this_thread::sleep_for(2ms);
     }
     ASSERT_TRUE(user.settled()) << user.name << " never settled";
     user.expectFallback();
