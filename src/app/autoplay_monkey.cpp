@@ -78,6 +78,13 @@ bool Walking() {
     return c && c->movementEnabled;
 }
 bool HallWalkShows(eng::World& w) { return Walking() && !CloseUpUp(w) && !OfferShows(w); }
+// The walk has a character to walk: one hidden or switched off would leave
+// the hall without a way out but the app's own exit.
+const char* HallWalkCheck(eng::World&) {
+    GameManager* hub = GameManager::instance.get();
+    CharMovement* c = hub ? hub->showroomCharReference.get() : nullptr;
+    return c && !c->isActiveAndEnabled() ? "the hall is walked without its character" : nullptr;
+}
 
 // The way to the hall's exit along the floor's navigation mesh, as a push of
 // the joystick: up the screen is into the hall (+z), right is +x.
@@ -159,8 +166,8 @@ const std::vector<MonkeyView>& MonkeyViews() {
         {.name = "runner", .shows = RunnerShows, .waitsForPlayer = false, .check = RunnerCheck},
         {.name = "reveal", .shows = RevealShows, .waitsForPlayer = false},
         {.name = "level_end", .shows = LevelEndShows, .waitsForPlayer = true},
-        {.name = "hall_walk", .shows = HallWalkShows, .waitsForPlayer = true, .touchAnywhere = true,
-         .lean = TowardTheExit},
+        {.name = "hall_walk", .shows = HallWalkShows, .waitsForPlayer = true, .check = HallWalkCheck,
+         .touchAnywhere = true, .lean = TowardTheExit},
         {.name = "car_close_up", .shows = CloseUpShows, .waitsForPlayer = true},
         {.name = "glove_panel", .shows = GlovePanelShows, .waitsForPlayer = true},
         {.name = "collector_offer", .shows = CollectorOfferShows, .waitsForPlayer = true},

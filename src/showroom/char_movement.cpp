@@ -136,6 +136,9 @@ void CharMovement::ParkSegway() {
 }
 
 void CharMovement::EnableCharMovement(bool fromMain) {
+    // The walk always has its character: a view that hid her (a car's rim
+    // view) may have been left by its close button rather than its back.
+    gameObject()->SetActive(true);
     SetColliderEnabled(true);
     const int increase = DVR::SHOWROOM_WALK_SPEED_INCREASE();
     if (increase >= 1) DefaultRunSpeed = static_cast<float>(increase + 100) * charInitialSpeed / 100.0f;

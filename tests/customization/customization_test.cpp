@@ -15,6 +15,7 @@
 #include "customization/customization_controller.h"
 #include "platform/sdk_config.h"
 #include "platform/ui.h"
+#include "showroom/char_movement.h"
 #include "showroom/show_room_item.h"
 #include "showroom/showroom_car_entity.h"
 #include "showroom/showroom_controller.h"
@@ -233,6 +234,22 @@ TEST_F(CustomizationTest, TheRimViewStopsTheTurntableAndBackRestartsItOnlyAfterR
     StepSeconds(1);
     EXPECT_TRUE(slot->rotationSequence.IsPlaying());
     EXPECT_EQ(camera->transform().position(), slot->cameraTargetPosition->transform().position());
+}
+
+// The rim view hides the walking character (the camera stands where she
+// would); a close-up left from there, by its close button, still hands the
+// hall back to her.
+TEST_F(CustomizationTest, LeavingTheCloseUpFromTheRimViewGivesTheWalkItsCharacterBack) {
+    LaunchWith(20000);
+    ViewCar(slots[0]);
+    CharMovement& character = *hub().showroomCharReference;
+    ASSERT_TRUE(Press(kKinds + "SelectRimButton"));
+    StepSeconds(1);
+    EXPECT_FALSE(character.gameObject()->activeSelf());
+    ASSERT_TRUE(Press("UI/ShowroomView/CustomizationCanvas/CloseCustomizationButton"));
+    StepSeconds(1);
+    ASSERT_TRUE(character.movementEnabled);
+    EXPECT_TRUE(character.isActiveAndEnabled());
 }
 
 }  // namespace

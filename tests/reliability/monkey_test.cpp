@@ -16,6 +16,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "runner/player_controller.h"
+#include "showroom/char_movement.h"
 #include "platform/world.h"
 #include "reliability/run_binary.h"
 #include "support/game_fixture.h"
@@ -83,6 +84,13 @@ TEST_F(MonkeyChecks, ABrokenInvariantIsReported) {
              ui.sellAndKeepCanvas->SetAlpha(1);
          },
          "several views at once"},
+        {"the hall walked with its character switched off",
+         [](eng::World&) {
+             CharMovement& character = *GameManager::instance->showroomCharReference;
+             character.movementEnabled = true;
+             character.gameObject()->SetActive(false);
+         },
+         "without its character"},
         {"the race's slow motion outliving the race", [](eng::World&) { eng::time().timeScale = 0.2f; },
          "outside the race"},
         {"the hall's close-up camera left on over the start screen",
