@@ -40,7 +40,6 @@ using eng::Color;
 using eng::GameObject;
 using eng::Vector3;
 
-constexpr float kDt = 1.0f / 60.0f;
 const Vector3 kRigStart{0, 1, -6};
 const Vector3 kWheelTarget{0.4f, 1.1f, 0.2f};
 const Vector3 kOpenDoor{0, 70, 0};
