@@ -155,8 +155,9 @@ fewer). "corpus" is the number of inputs the run ended with. An input may take 1
 {monkey_inputs} random inputs in all, {per_seed} for each of {seeds} seeds, {monkey_frames} frames in all,
 with every invariant checked on every frame ({monkey_secs:.0f} s of runs): no NaN or infinite
 transform, money never negative nor changed without an economy operation, exactly one view (none
-for at most 15 s of game time) drawn by exactly one camera, its own, something to press for at most 45 s without a way out, no frame
-longer than 2 s of real time, and each view's own checks. Frames spent in each view:
+for at most 15 s of game time) drawn by exactly one camera, its own, the game at its normal pace
+outside the race, something to press for at most 45 s without a way out, no frame longer than 2 s
+of real time, and each view's own checks. Frames spent in each view:
 
 ```
 {monkey_lines}
