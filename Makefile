@@ -9,7 +9,7 @@ HAVE_DISPLAY := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),yes,)
 MAKEFLAGS += --no-print-directory
 export MAKEFLAGS
 
-.PHONY: deps build play test test-normal test-sanitize test-fuzz test-tsan soak bench clean
+.PHONY: deps build play test test-normal test-sanitize test-fuzz build-sanitize test-tsan soak bench clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -33,18 +33,23 @@ test-normal:
 	@cmake --build build -j$(JOBS)
 	ctest --test-dir build --output-on-failure -j$(JOBS)
 
-test-sanitize:
-	@$(call CONFIGURE,sanitize)
-	@cmake --build build-sanitize -j$(JOBS)
+# One clang build with AddressSanitizer and UndefinedBehaviorSanitizer
+# serves the tests and the fuzz targets.
+test-sanitize: build-sanitize
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan/suppressions.txt \
 		ctest --test-dir build-sanitize --output-on-failure -j$(JOBS) -E '^Screenshot\.'
 
 # Each fuzz target replays its seed corpus, then fuzzes for 10 s.
-test-fuzz:
-	@$(call CONFIGURE,fuzz)
-	@cmake --build build-fuzz -j$(JOBS)
+test-fuzz: build-sanitize
 	python3 tools/fuzz/run_fuzzers.py --seconds 10 --jobs $(JOBS)
+
+build-sanitize:
+	@# A folder configured before the sanitizer build moved to clang starts afresh.
+	@if [ -f build-sanitize/CMakeCache.txt ] && ! grep -q '^SR_FUZZ:BOOL=ON' build-sanitize/CMakeCache.txt; then \
+		rm -rf build-sanitize; fi
+	@$(call CONFIGURE,sanitize)
+	@cmake --build build-sanitize -j$(JOBS)
 
 # The tests that run threads (web requests, the event log, sound, and the
 # whole game through the binary, in the replay tests) under ThreadSanitizer.
@@ -60,8 +65,8 @@ test-tsan: deps
 soak: deps
 	@$(call CONFIGURE,default)
 	@cmake --build build -j$(JOBS) --target showroom-rush reliability_tests
-	@$(call CONFIGURE,fuzz)
-	@cmake --build build-fuzz -j$(JOBS)
+	@$(call CONFIGURE,sanitize)
+	@cmake --build build-sanitize -j$(JOBS)
 	python3 tools/soak/soak.py --jobs $(JOBS) $(SOAK_ARGS)
 
 bench: deps
@@ -76,4 +81,4 @@ bench: deps
 	@echo; python3 tools/bench/summary.py build-bench/results
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-tsan
+	rm -rf build build-sanitize build-bench build-tsan

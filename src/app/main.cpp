@@ -13,6 +13,7 @@
 #include "app/view_pictures.h"
 #include "channel/net_time.h"
 #include "platform/application.h"
+#include "platform/build_info.h"
 #include "platform/console.h"
 #include "platform/event_log.h"
 #include "platform/sdk_config.h"
@@ -122,9 +123,9 @@ int main(int argc, char** argv) {
     // left is memory (the template cache, the registry) that the process's
     // end frees faster than their destructors. Sanitizer builds exit the
     // normal way so that the leak check still runs.
-#if !defined(__SANITIZE_ADDRESS__)
-    std::fflush(nullptr);
-    std::_Exit(code);
-#endif
+    if (!eng::kAddressSanitizer) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

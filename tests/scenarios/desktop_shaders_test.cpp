@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/build_info.h"
 #include "platform/desktop/shader_variants.h"
 #include "platform/desktop/shaders.h"
 #include "platform/desktop/window.h"
@@ -17,16 +18,10 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 using test::PrivateXvfb;
 
 TEST(DesktopShaders, EveryVariantOfEveryProgramBuilds) {
-    if (kSanitized) GTEST_SKIP() << "sanitizer build";
+    if (eng::kAddressSanitizer) GTEST_SKIP() << "sanitizer build";
     PrivateXvfb x("640x1024x24");
     if (x.display().empty()) GTEST_SKIP() << "Xvfb is not available";
     setenv("DISPLAY", x.display().c_str(), 1);

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Runs every libFuzzer target of build-fuzz/ over a copy of its committed
+"""Runs every libFuzzer target of build-sanitize/ over a copy of its committed
 seed corpus: the corpus is replayed first, then the target fuzzes for the
 given time or number of executions. New inputs stay in the scratch copy; a
 crash, a hang, a memory blow-up or a sanitizer report fails the run and
-leaves its input in build-fuzz/artifacts/NAME/ (add it to the corpus as
+leaves its input in build-sanitize/artifacts/NAME/ (add it to the corpus as
 regress-NAME once fixed).
 
 Prints one line per target and exits 1 when any failed.
@@ -52,7 +52,7 @@ def run(name, binary, args):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("--build", default=os.path.join(ROOT, "build-fuzz"))
+    ap.add_argument("--build", default=os.path.join(ROOT, "build-sanitize"))
     ap.add_argument("--seconds", type=int, default=10, help="fuzzing time per target")
     ap.add_argument("--runs", type=int, default=0, help="executions per target instead of a time")
     ap.add_argument("--max-seconds", type=int, default=0, help="with --runs: stop a slow target after this long")
@@ -62,7 +62,7 @@ def main():
     args = ap.parse_args()
     targets = sorted(glob.glob(os.path.join(args.build, "*_fuzz")))
     if not targets:
-        print("no fuzz targets in %s: build the fuzz preset first" % args.build)
+        print("no fuzz targets in %s: build the sanitize preset first" % args.build)
         return 1
     results = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
