@@ -88,6 +88,11 @@ int PrepareHarnesses(Options* options, eng::Recording* recording, std::string* s
         recording->clockStart = eng::WallClock::SystemUnixSeconds();
         eng::WallClock::Pin(recording->clockStart);
         eng::SnapshotStore(o.app.dataDir.empty() ? eng::DefaultDataDir() : o.app.dataDir, recording);
+    } else if (o.app.headless && (o.autoplayLevels > 0 || o.monkeyInputs > 0)) {
+        // The bot and the monkey run headless far faster than real time: the
+        // game's dates follow the run's own time from its start, as in a
+        // recorded run, so that a seed and a save play the same way again.
+        eng::WallClock::Pin(eng::WallClock::SystemUnixSeconds());
     }
     return -1;
 }

@@ -54,6 +54,18 @@ TEST(MonkeySoak, RandomInputsOverEveryViewKeepEveryInvariant) {
     }
     // It reached every view, each for a while.
     for (const MonkeyView& v : MonkeyViews()) EXPECT_GT(shown[v.name], 30) << v.name << "\n" << outputs;
+
+    // A headless run that is not recorded plays the same way as the recorded
+    // one: its dates follow the run's own time, not the machine's clock
+    // (seed 4 plays differently in 1,000 inputs when they do not).
+    auto unrecorded =
+        test::RunGame("--headless --monkey 1000 --seed 4 --data-dir '" + (dir / "unrecorded").string() + "'", dir);
+    auto summary = [](const std::string& output) {
+        std::smatch m;
+        return std::regex_search(output, m, std::regex("monkey: 1000 inputs, seed 4, [^\n]*")) ? m.str() : "";
+    };
+    EXPECT_NE(summary(outputs), "");
+    EXPECT_EQ(summary(unrecorded.output), summary(outputs));
     fs::remove_all(dir);
 }
 
