@@ -62,11 +62,9 @@ test-tsan: deps
 
 # Every harness at full size; writes docs/RELIABILITY.md with the figures.
 # SOAK_ARGS passes options to tools/soak/soak.py (see its --help).
-soak: deps
+soak: deps build-sanitize
 	@$(call CONFIGURE,default)
 	@cmake --build build -j$(JOBS) --target showroom-rush reliability_tests
-	@$(call CONFIGURE,sanitize)
-	@cmake --build build-sanitize -j$(JOBS)
 	python3 tools/soak/soak.py --jobs $(JOBS) $(SOAK_ARGS)
 
 bench: deps

@@ -367,10 +367,7 @@ void AutoplayBot::PlayLevelEnd() {
     if (!want) return;
     seen_ += dt;
     if (seen_ < kReadSeconds) return;
-    eng::Vector2 at;
-    if (!Pressable(want, &at)) return;
-    Down(at);
-    pressing_ = true;
+    if (!PressAt(want)) return;
     candidate_ = nullptr;
     waited_ = 0;
     switch (then) {

@@ -168,9 +168,6 @@ private:
     // The collector's offer on entering the hall (autoplay_collector.cpp):
     // true while it is open; `seen` counts the seconds it has been read.
     bool PlayCollectorOffer(float* seen);
-    // The glove offer over the start screen (autoplay_glove.cpp): it
-    // declines it once its decline shows; true while it is open.
-    bool PlayGloveOffer();
     void Report(const Result& r) const;
     // The bonus rounds' screens: true while one is up (and played this frame).
     bool PlayRace(Result& r);
@@ -209,7 +206,6 @@ private:
     int hallVisits_ = 0;
     float hallWait_ = 0;  // seconds it has waited for the showroom button
     bool collectorDeclined_ = false;  // it declined a collector's offer in this walk
-    float gloveSeen_ = 0;             // seconds the glove offer has been read
     float waited_ = 0;  // seconds in the current phase
     float onWheel_ = -1;  // seconds the wheel has been turning, or -1
     bool spinTried_ = false;        // the spin's video was asked for

@@ -40,6 +40,7 @@ bool AutoplayBot::PlayChests(Result& r) {
         b.roomOpen = false;
         return false;
     }
+    bool found = !b.roomOpen;  // the report line is written anew when it changes
     if (!b.roomOpen) {
         b.roomOpen = true;
         b.recorded.assign(room->ChestObjects.size(), false);
@@ -50,11 +51,14 @@ bool AutoplayBot::PlayChests(Result& r) {
         if (ChestObjectUI* chest = room->ChestObjects[k].get(); chest && chest->IsOpened && !b.recorded[k]) {
             b.recorded[k] = true;
             b.prizes.push_back(PrizeOf(*chest));
+            found = true;
         }
-    std::string words = "chests:";
-    for (size_t i = 0; i < b.prizes.size(); ++i) words += (i ? ", " : " ") + b.prizes[i];
-    if (b.prizes.size() > static_cast<size_t>(BoxOpeningManager::kKeysPerVisit)) words += " (more keys by video)";
-    r.chests = words;
+    if (found) {
+        std::string words = "chests:";
+        for (size_t i = 0; i < b.prizes.size(); ++i) words += (i ? ", " : " ") + b.prizes[i];
+        if (b.prizes.size() > static_cast<size_t>(BoxOpeningManager::kKeysPerVisit)) words += " (more keys by video)";
+        r.chests = words;
+    }
 
     if (pressing_) return true;
     b.sincePress += world_.time().unscaledDeltaTime;
@@ -72,10 +76,7 @@ bool AutoplayBot::PlayChests(Result& r) {
         if (!closed.empty())
             want = closed[std::uniform_int_distribution<size_t>(0, closed.size() - 1)(b.rng)];
     }
-    eng::Vector2 at;
-    if (want.empty() || !Pressable(want.c_str(), &at)) return true;
-    Down(at);
-    pressing_ = true;
+    if (want.empty() || !PressAt(want.c_str())) return true;
     b.sincePress = 0;
     return true;
 }

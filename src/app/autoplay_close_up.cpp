@@ -14,9 +14,5 @@ constexpr float kLookSeconds = 1.2f;  // looks at the car before going back
 bool AutoplayBot::PlayCloseUp(float seconds) {
     if (bool closed = false; PlayShowroomTutorial(&closed)) return closed;
     if (partsDue_) return PlayParts();
-    eng::Vector2 at;
-    if (seconds < kLookSeconds || !Pressable(kCloseView, &at)) return false;
-    Down(at);
-    pressing_ = true;
-    return true;
+    return seconds >= kLookSeconds && PressAt(kCloseView);
 }

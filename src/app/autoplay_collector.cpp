@@ -22,10 +22,7 @@ bool AutoplayBot::PlayCollectorOffer(float* seen) {
     }
     if (fingerDown_) Up();
     *seen += world_.time().deltaTime;
-    eng::Vector2 at;
-    if (*seen >= kReadSeconds && Pressable(kDecline, &at)) {
-        Down(at);
-        pressing_ = true;
+    if (*seen >= kReadSeconds && PressAt(kDecline)) {
         *seen = 0;
         collectorDeclined_ = true;
     }

@@ -113,7 +113,6 @@ bool AutoplayBot::HandleHallVisit() {
     if (showroom)
         for (const auto& s : showroom->showroomItems)
             if (s && !s->isEmpty()) kept.push_back(s.get());
-    if (PlayGloveOffer()) return true;
     eng::Vector2 at;
     if (kept.empty() || !Pressable(kShowroomButton, &at)) {
         // The button shows a moment after the level; it waits for it a while.
@@ -128,11 +127,8 @@ bool AutoplayBot::HandleHallVisit() {
 }
 
 bool AutoplayBot::EnterHallFromStart(ShowRoomItem* slot) {
-    eng::Vector2 at;
-    if (!Pressable(kShowroomButton, &at)) return false;
+    if (!PressAt(kShowroomButton)) return false;
     hallVisitedAt_ = results_.size();  // one visit before a run
-    Down(at);
-    pressing_ = true;
     StartHall(true);
     hall_->slot = slot;
     hall_->did.push_back("in from the start screen");
@@ -261,10 +257,7 @@ void AutoplayBot::PlayHall() {
             }
             return;
         case Hall::Step::View: {
-            eng::Vector2 at;
-            if (Pressable(kViewCar, &at)) {
-                Down(at);
-                pressing_ = true;
+            if (PressAt(kViewCar)) {
                 h.did.push_back("looked at it");
                 go(Hall::Step::Looking);
             } else if (h.waited > 3) {

@@ -66,11 +66,8 @@ bool AutoplayBot::PlayRace(Result& r) {
         }
         if (b.shifts >= shifts) return true;
         const float past = PastTop(car->CursorZ());
-        eng::Vector2 at;
         // Only on the way up: right after a shift the needle is still falling.
-        if (past >= b.aim && !car->cursorDownSequence.IsPlaying() && Pressable(kGearUp, &at)) {
-            Down(at);
-            pressing_ = true;
+        if (past >= b.aim && !car->cursorDownSequence.IsPlaying() && PressAt(kGearUp)) {
             ++b.shifts;
         }
         return true;
@@ -91,16 +88,13 @@ bool AutoplayBot::PlayRace(Result& r) {
         b.doubled = false;
     }
     if (!want) return true;
-    eng::Vector2 at;
-    if (!Pressable(want, &at)) return true;
+    if (!PressAt(want)) return true;
     if (want == kNext) {
         const std::string prize = race->winMoneyText ? race->winMoneyText->text() : "";
         r.race = std::string(won ? "race won" : "race lost") + " (" + std::to_string(b.perfect) + " of " +
                  std::to_string(b.shifts) + " shifts perfect)" +
                  (won ? ", prize " + prize + (b.doubled ? " doubled" : "") : "");
     }
-    Down(at);
-    pressing_ = true;
     b.sincePress = 0;
     return true;
 }

@@ -24,11 +24,8 @@ bool AutoplayBot::PlayShowroomTutorial(bool* closed) {
     for (const auto& [arrow, button] : steps) {
         if (!*arrow || !(*arrow)->activeInHierarchy()) continue;
         tutorialArrowSeen_ += world_.time().unscaledDeltaTime;
-        eng::Vector2 at;
-        if (tutorialArrowSeen_ >= kReadArrowSeconds && *button && Pressable((*button)->gameObject()->Path().c_str(), &at)) {
+        if (tutorialArrowSeen_ >= kReadArrowSeconds && *button && PressAt((*button)->gameObject()->Path().c_str())) {
             tutorialArrowSeen_ = 0;
-            Down(at);
-            pressing_ = true;
             if (button == &t->closeButton) *closed = true;
         }
         return true;

@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_access.h"
 
 namespace {
 
@@ -217,10 +218,7 @@ void BoxOpeningManager::ResetChests() {
 }
 
 void BoxOpeningManager::RecordMoreKeys(const std::string& initialString) {
-    GameManager* hub = GameManager::instance.get();
-    LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
-    eng::MediationSdk::Get().DesignEvent(initialString + ":" + (levels ? levels->LevelTag() : std::string("level_1")),
-                                         0);
+    eng::MediationSdk::Get().DesignEvent(initialString + ":" + ui_access::LevelTag(), 0);
 }
 
 void BoxOpeningManager::VisitFields(eng::FieldVisitor& v) {

@@ -131,7 +131,10 @@ void DragCar::StartMovingCar() {
     RestartAcceleration();
 }
 
-void DragCar::StopCar() { moving = false; }
+void DragCar::StopCar() {
+    StopAcceleration();
+    moving = false;
+}
 
 void DragCar::StopAcceleration() {
     if (acceleration_) StopCoroutine(acceleration_);

@@ -25,40 +25,20 @@
 #include "platform/world.h"
 #include "runner/player_controller.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_access.h"
 
 namespace {
+
+using namespace ui_access;
+
+UIManager* UI() { return FromHub(&GameManager::uiManager); }
+
 
 constexpr float kHintPulse = 1.3f;       // the hint's pulse, times its size
 constexpr float kHintPulseTime = 0.1f;
 constexpr float kResultDelay = 1.0f;     // finish to result screen
 constexpr float kButtonDelay = 1.0f;     // result screen or payment to the next button
 constexpr float kTitlePopTime = 0.3f;
-
-GameManager* Hub() { return GameManager::instance.get(); }
-
-UIManager* UI() {
-    GameManager* hub = Hub();
-    return hub ? hub->uiManager.get() : nullptr;
-}
-
-PlayerController* Player() {
-    GameManager* hub = Hub();
-    return hub ? hub->playerControllerReference.get() : nullptr;
-}
-
-float TotalWorth() {
-    PlayerController* player = Player();
-    return player ? player->totalWorth : 0.0f;
-}
-
-void SetActive(const eng::Ref<eng::GameObject>& obj, bool on) {
-    if (eng::GameObject* o = obj.get()) o->SetActive(on);
-}
-
-template <class C>
-void SetObjectActive(const eng::Ref<C>& ref, bool on) {
-    if (C* c = ref.get()) c->gameObject()->SetActive(on);
-}
 
 void SetText(const eng::Ref<eng::Text>& text, const std::string& s) {
     if (eng::Text* t = text.get()) t->SetText(s);
@@ -94,7 +74,7 @@ void PopTitle(const eng::Ref<eng::GameObject>& title) {
 }  // namespace
 
 void DragRaceController::Start() {
-    SetActive(dragTutorialHolder, false);
+    SetObjectActive(dragTutorialHolder, false);
     pointDistance = endPointX - startPointX;
     if (eng::GameObject* carrier = playerCarParent.get())
         if (eng::GameObject* finish = finishTransform.get())
@@ -103,7 +83,7 @@ void DragRaceController::Start() {
     SetObjectActive(doubleRewardButton, false);
     SetObjectActive(nextButton, false);
     SetObjectActive(noThanksButton, false);
-    SetActive(roadSlider, false);
+    SetObjectActive(roadSlider, false);
     eng::Ref<DragRaceController> self(this);
     auto wire = [&self](const eng::Ref<eng::Button>& button, void (DragRaceController::*op)()) {
         if (eng::Button* b = button.get())
@@ -116,12 +96,12 @@ void DragRaceController::Start() {
     wire(nextButton, &DragRaceController::OnNextButtonClick);
     wire(gearUpButton, &DragRaceController::OnGearUpButtonClicked);
     if (eng::Button* b = gearUpButton.get()) b->SetInteractable(false);
-    SetActive(redLightBlock, true);
-    SetActive(yellowLightBlock, true);
-    SetActive(greenLightBlock, true);
-    SetActive(raceEndCanvas, false);
+    SetObjectActive(redLightBlock, true);
+    SetObjectActive(yellowLightBlock, true);
+    SetObjectActive(greenLightBlock, true);
+    SetObjectActive(raceEndCanvas, false);
     SetObjectActive(countDownText, false);
-    SetActive(rpmCanvas, false);
+    SetObjectActive(rpmCanvas, false);
     if (PrefStore::GetInt(kTutorialKey) == 1) dragTutorialCompleted = true;
 }
 
@@ -129,7 +109,7 @@ void DragRaceController::Start() {
 
 void DragRaceController::InitializeDragScene() {
     SetPinsToStart();
-    SetActive(roadSlider, true);
+    SetObjectActive(roadSlider, true);
     eng::RenderSettings::SetFog(false);
     if (Car* enemy = selectedEnemyCar.get()) world().Destroy(enemy->gameObject());
     if (Car* player = selectedPlayerCar.get()) world().Destroy(player->gameObject());
@@ -143,8 +123,8 @@ void DragRaceController::InitializeDragScene() {
 
 void DragRaceController::PlaceEnemyToPosition() {
     PutCarrierAt(enemyCarParent.get(), enemyStartPosition.get());
-    SetActive(rpmCanvas, true);
-    SetActive(roadSlider, true);
+    SetObjectActive(rpmCanvas, true);
+    SetObjectActive(roadSlider, true);
     SetPinsToStart();
     PlayerController* player = Player();
     LevelEndController* end = player ? player->levelEndController.get() : nullptr;
@@ -165,7 +145,7 @@ void DragRaceController::PlacePlayerToPosition(eng::GameObject* playerCar) {
         car->blinking = false;
         car->DisableBlinkLights();
     }
-    SetActive(dragCameraReference, true);
+    SetObjectActive(dragCameraReference, true);
     PutCarOnLane(selectedPlayerCar.get(), playerStartPosition.get(), playerCarParent.get());
     if (eng::GameObject* camera = dragCameraReference.get())
         if (DragCar* drive = playerCarReference.get()) camera->transform().SetParent(&drive->transform(), true);
@@ -191,10 +171,7 @@ void DragRaceController::ResetDragRace() {
     if (enemy) enemy->StopBlinks();
     if (player) player->StopRotateTyres();
     else if (enemy) enemy->StopRotateTyres();
-    if (DragCar* drive = playerCarReference.get()) {
-        drive->StopAcceleration();
-        drive->StopCar();
-    }
+    if (DragCar* drive = playerCarReference.get()) drive->StopCar();
     if (EnemyDragCar* rival = enemyCarReference.get()) rival->InitializeDragCarToDefaults();
 }
 
@@ -205,13 +182,13 @@ eng::Routine DragRaceController::CountDown() {
     SetText(countDownText, "3");
     co_await eng::WaitForSeconds{1};
     SetText(countDownText, "2");
-    SetActive(redLightBlock, false);
+    SetObjectActive(redLightBlock, false);
     co_await eng::WaitForSeconds{1};
     SetText(countDownText, "1");
-    SetActive(yellowLightBlock, false);
+    SetObjectActive(yellowLightBlock, false);
     co_await eng::WaitForSeconds{1};
     SetText(countDownText, "GO!");
-    SetActive(greenLightBlock, false);
+    SetObjectActive(greenLightBlock, false);
     co_await eng::WaitForSeconds{0.2f};
     SetObjectActive(countDownText, false);
     countDown_ = 0;
@@ -295,7 +272,7 @@ void DragRaceController::EndSlowMotion() {
 // ---- results -------------------------------------------------------------------------------
 
 void DragRaceController::DetachCamera() {
-    SetActive(dragCameraDefaultParent, true);
+    SetObjectActive(dragCameraDefaultParent, true);
     if (eng::GameObject* camera = dragCameraReference.get())
         if (eng::GameObject* home = dragCameraDefaultParent.get()) camera->transform().SetParent(&home->transform(), true);
 }
@@ -303,7 +280,7 @@ void DragRaceController::DetachCamera() {
 void DragRaceController::WinCondition() {
     eng::Haptics::Medium();
     EndSlowMotion();
-    SetActive(rpmCanvas, false);
+    SetObjectActive(rpmCanvas, false);
     winMoney = TotalWorth() * kWinShare;
     SetText(winMoneyText, EconomyManager::FormatString(winMoney));
     DetachCamera();
@@ -316,7 +293,7 @@ void DragRaceController::LoseCondition() {
     eng::Haptics::Medium();
     EndSlowMotion();
     DetachCamera();
-    SetActive(rpmCanvas, false);
+    SetObjectActive(rpmCanvas, false);
     winMoney = 0;
     SetText(winMoneyText, EconomyManager::FormatString(0));
     if (DragCar* drive = playerCarReference.get()) drive->FadeOutEngine();
@@ -325,38 +302,32 @@ void DragRaceController::LoseCondition() {
 
 void DragRaceController::StopBothCars() {
     if (Car* car = selectedPlayerCar.get()) car->StopRotateTyres();
-    if (DragCar* drive = playerCarReference.get()) {
-        drive->StopAcceleration();
-        drive->StopCar();
-    }
+    if (DragCar* drive = playerCarReference.get()) drive->StopCar();
     // The opponent stops too, or its carrier would drive on down the
     // strip for the rest of the session.
-    if (EnemyDragCar* rival = enemyCarReference.get()) {
-        rival->StopAcceleration();
-        rival->StopMovingCar();
-    }
+    if (EnemyDragCar* rival = enemyCarReference.get()) rival->StopMovingCar();
 }
 
 void DragRaceController::LateActivateWinCanvas() {
     RecordDragAnalytics("DragRaceWin");
-    SetActive(roadSlider, false);
+    SetObjectActive(roadSlider, false);
     StopBothCars();
-    SetActive(raceEndCanvas, true);
+    SetObjectActive(raceEndCanvas, true);
     if (UIManager* ui = UI()) ui->ActivateMoneyCanvas(true);
     PopTitle(youWinText);
-    SetActive(youLoseText, false);
+    SetObjectActive(youLoseText, false);
     SetObjectActive(doubleRewardButton, true);
     Invoke("LateActivateNoThanksButton", kButtonDelay);
 }
 
 void DragRaceController::LateActivateLoseCanvas() {
     RecordDragAnalytics("DragRaceLose");
-    SetActive(roadSlider, false);
+    SetObjectActive(roadSlider, false);
     StopBothCars();
-    SetActive(raceEndCanvas, true);
+    SetObjectActive(raceEndCanvas, true);
     SetObjectActive(nextButton, true);
     if (NetServe::isOppoChanel) AD::OpenPlaque("activity_win");
-    SetActive(youWinText, false);
+    SetObjectActive(youWinText, false);
     PopTitle(youLoseText);
     if (UIManager* ui = UI()) ui->ActivateMoneyCanvas(true);
 }
@@ -402,7 +373,7 @@ void DragRaceController::LateActivateNextButton() {
 
 void DragRaceController::OnNextButtonClick() {
     if (!NetServe::isOppoChanel) AD::OpenPlaque("activity_win");
-    SetActive(raceEndCanvas, false);
+    SetObjectActive(raceEndCanvas, false);
     SetObjectActive(nextButton, false);
     eng::Haptics::Light();
     if (UIManager* ui = UI()) ui->AfterDragRaceOperations();
@@ -421,7 +392,7 @@ void DragRaceController::SetCameraToDefaultParentAndDeactivate() {
     camera->SetActive(false);
 }
 
-void DragRaceController::DisableDragCamera() { SetActive(dragCameraReference, false); }
+void DragRaceController::DisableDragCamera() { SetObjectActive(dragCameraReference, false); }
 
 void DragRaceController::DisableCars() {
     if (Car* enemy = selectedEnemyCar.get()) world().Destroy(enemy->gameObject());
@@ -432,12 +403,9 @@ void DragRaceController::DisableCars() {
     if (countDown_) StopCoroutine(countDown_);
     countDown_ = 0;
     isRacing = false;
-    if (DragCar* drive = playerCarReference.get()) {
-        drive->StopAcceleration();
-        drive->StopCar();
-    }
-    SetActive(rpmCanvas, false);
-    SetActive(raceEndCanvas, false);
+    if (DragCar* drive = playerCarReference.get()) drive->StopCar();
+    SetObjectActive(rpmCanvas, false);
+    SetObjectActive(raceEndCanvas, false);
     SetCameraToDefaultParentAndDeactivate();
     EndSlowMotion();
 }

@@ -25,7 +25,10 @@ void EnemyDragCar::StartMovingCar() {
     acceleration_ = StartCoroutine(drag::Accelerate(&currentSpeed, maxSpeed, kReachTime));
 }
 
-void EnemyDragCar::StopMovingCar() { moving = false; }
+void EnemyDragCar::StopMovingCar() {
+    StopAcceleration();
+    moving = false;
+}
 
 void EnemyDragCar::StopAcceleration() {
     if (acceleration_) StopCoroutine(acceleration_);

@@ -1,7 +1,6 @@
 #include "channel/net_time.h"
 
 #include <ctime>
-#include <fstream>
 #include <sstream>
 
 #include <date/date.h>
@@ -45,16 +44,12 @@ void NetTime::Awake() {
         LoadSettings(*settingsText);
         return;
     }
-    std::string error;
-    const std::string path = eng::SceneLoader::ResolveAssetPath(kSettingsAsset, &error);
-    std::ifstream in(path);
-    if (path.empty() || !in) {
+    std::string text, error;
+    if (!eng::SceneLoader::ReadAssetText(kSettingsAsset, &text, &error)) {
         eng::log::Error(std::string("NetTime: cannot read ") + kSettingsAsset + "; the built-in endpoints are used");
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    LoadSettings(text.str());
+    LoadSettings(text);
 }
 
 void NetTime::Start() {

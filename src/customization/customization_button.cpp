@@ -13,23 +13,14 @@
 #include "platform/ui.h"
 #include "showroom/showroom_car_entity.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_access.h"
 
 namespace {
 
-template <class T>
-T* FromHub(eng::Ref<T> GameManager::*member) {
-    GameManager* hub = GameManager::instance.get();
-    return hub ? (hub->*member).get() : nullptr;
-}
+using ui_access::FromHub;
+using ui_access::LevelTag;
+using ui_access::SetObjectActive;
 
-void SetActive(eng::GameObject* g, bool on) {
-    if (g) g->SetActive(on);
-}
-template <class C>
-void SetActive(const eng::Ref<C>& ref, bool on) {
-    if constexpr (std::is_same_v<C, eng::GameObject>) SetActive(ref.get(), on);
-    else if (C* c = ref.get()) c->gameObject()->SetActive(on);
-}
 
 void Paint(const eng::Ref<eng::Image>& image, eng::Color c) {
     if (eng::Image* i = image.get()) i->SetColor(c);
@@ -76,10 +67,10 @@ void CustomizationButton::InitializeButton(const CustomizationItem& item, int in
     itemCost = item.cost;
     if (eng::Image* icon = iconPlacement.get()) icon->SetSprite(item.icon);
     if (eng::Text* t = costText.get()) t->SetText(EconomyManager::FormatString(item.cost));
-    SetActive(selectedText, false);
+    SetObjectActive(selectedText, false);
     if (Owned(type, index)) {
-        SetActive(buyContainer, false);
-        SetActive(rewardedContainer, false);
+        SetObjectActive(buyContainer, false);
+        SetObjectActive(rewardedContainer, false);
         purchased = true;
         CheckIfSelected();
         return;
@@ -88,13 +79,13 @@ void CustomizationButton::InitializeButton(const CustomizationItem& item, int in
     Paint(frameImage, RewardedColor);
     bool video = false;
     if (VideoAvailable()) video = Money() < itemCost || forcedReward;
-    SetActive(buyContainer, !video);
-    SetActive(rewardedContainer, video);
+    SetObjectActive(buyContainer, !video);
+    SetObjectActive(rewardedContainer, video);
     if (video)
         if (eng::GameObject* container = rewardedContainer.get())
             if (eng::Transform* badge = container->transform().Find("VideoIcon"))
                 badge->gameObject()->SetActive(NetServe::isVideoIconShow);
-    SetActive(checkImage, false);
+    SetObjectActive(checkImage, false);
 }
 
 void CustomizationButton::InitializeGiftButton() {
@@ -103,9 +94,9 @@ void CustomizationButton::InitializeGiftButton() {
     CustomizationUIController* panel = controller ? controller->customizationUiController.get() : nullptr;
     if (panel) currentCarEntity = panel->carEntity;
     purchased = true;
-    SetActive(buyContainer, false);
-    SetActive(rewardedContainer, false);
-    SetActive(selectedText, false);
+    SetObjectActive(buyContainer, false);
+    SetObjectActive(rewardedContainer, false);
+    SetObjectActive(selectedText, false);
     CheckIfSelected();
     gameObject()->SetActive(GiftVisible(GiftsWon(), giftItemIndex));
 }
@@ -123,8 +114,8 @@ void CustomizationButton::CheckIfSelected() {
     const bool on = car && selected == itemIndex;
     if (eng::Text* t = selectedText.get()) t->SetText(on ? "SELECTED" : "CHOOSE");
     Paint(frameImage, on ? selectedColor : defaultColor);
-    SetActive(checkImage, on);
-    SetActive(selectedText, true);
+    SetObjectActive(checkImage, on);
+    SetObjectActive(selectedText, true);
 }
 
 // ---- the press ----------------------------------------------------------------------------------
@@ -186,10 +177,9 @@ void CustomizationButton::RefreshPanel() {
 void CustomizationButton::RecordCustomizationApplied() { RecordTypeEvent("_changed"); }
 
 void CustomizationButton::RecordTypeEvent(std::string_view suffix) {
-    LevelManager* levels = FromHub(&GameManager::levelManager);
     ShowroomCarEntity* car = Car();
     const std::string name = std::string(CustomizationTypeName(itemType)) + std::string(suffix) + ":" +
-                             (levels ? levels->LevelTag() : std::string("level_1")) + ":" +
+                             LevelTag() + ":" +
                              (car ? std::to_string(car->indexInList) : std::string());
     eng::MediationSdk::Get().DesignEvent(name, 0.0f);
 }

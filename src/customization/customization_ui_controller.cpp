@@ -15,18 +15,14 @@
 #include "showroom/showroom_car_entity.h"
 #include "showroom/showroom_controller.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_access.h"
 
 namespace {
 
-template <class T>
-T* FromHub(eng::Ref<T> GameManager::*member) {
-    GameManager* hub = GameManager::instance.get();
-    return hub ? (hub->*member).get() : nullptr;
-}
+using ui_access::FromHub;
+using ui_access::LevelTag;
+using ui_access::SetObjectActive;
 
-void SetActive(const eng::Ref<eng::GameObject>& ref, bool on) {
-    if (eng::GameObject* g = ref.get()) g->SetActive(on);
-}
 
 ShowRoomItem* ViewedSlot() {
     UIManager* ui = FromHub(&GameManager::uiManager);
@@ -40,11 +36,6 @@ eng::GameObject* SlotCamera() {
 
 void SetCharacterShown(bool on) {
     if (CharMovement* character = FromHub(&GameManager::showroomCharReference)) character->gameObject()->SetActive(on);
-}
-
-std::string LevelTag() {
-    LevelManager* levels = FromHub(&GameManager::levelManager);
-    return levels ? levels->LevelTag() : std::string("level_1");
 }
 
 void Bind(const eng::Ref<eng::Button>& ref, CustomizationUIController* owner, void (CustomizationUIController::*fn)()) {
@@ -81,7 +72,7 @@ bool RimCameraPose(ShowRoomItem& slot, ShowroomCarEntity& car, eng::Vector3* pos
 }  // namespace
 
 void CustomizationUIController::Awake() {
-    SetActive(customizationPanel, false);
+    SetObjectActive(customizationPanel, false);
     Bind(selectRimButton, this, &CustomizationUIController::OnSelectRimButtonClicked);
     Bind(selectSpoilerButton, this, &CustomizationUIController::OnSelectSpoilerButtonClicked);
     Bind(selectWindowButton, this, &CustomizationUIController::OnSelectWindowButtonClicked);
@@ -155,35 +146,35 @@ void CustomizationUIController::OnSelectRimButtonClicked() {
     RecordCustomizationRelatedAnalytics("SelectRimButtonClicked");
     eng::Haptics::Light();
     ChangeViewToRimSmooth();
-    SetActive(customizationPanel, true);
+    SetObjectActive(customizationPanel, true);
     EnableRimScroll();
-    SetActive(selectionButtonPanel, false);
+    SetObjectActive(selectionButtonPanel, false);
     rimSelected = true;
 }
 
 void CustomizationUIController::OnSelectSpoilerButtonClicked() {
     RecordCustomizationRelatedAnalytics("SelectSpoilerButtonClicked");
     eng::Haptics::Light();
-    SetActive(customizationPanel, true);
+    SetObjectActive(customizationPanel, true);
     EnableSpoilerScroll();
-    SetActive(selectionButtonPanel, false);
+    SetObjectActive(selectionButtonPanel, false);
     rimSelected = false;
 }
 
 void CustomizationUIController::OnSelectWindowButtonClicked() {
     RecordCustomizationRelatedAnalytics("SelectWindowButtonClicked");
     eng::Haptics::Light();
-    SetActive(customizationPanel, true);
+    SetObjectActive(customizationPanel, true);
     EnableWindowScroll();
-    SetActive(selectionButtonPanel, false);
+    SetObjectActive(selectionButtonPanel, false);
     rimSelected = false;
 }
 
 void CustomizationUIController::OnBackButtonClicked() {
     eng::Haptics::Light();
     DisableAllScrollRects();
-    SetActive(customizationPanel, false);
-    SetActive(selectionButtonPanel, true);
+    SetObjectActive(customizationPanel, false);
+    SetObjectActive(selectionButtonPanel, true);
     ChangeViewToCarSmooth();
     if (UIManager* ui = FromHub(&GameManager::uiManager)) ui->SetSellText();
 }
@@ -227,23 +218,23 @@ void CustomizationUIController::ChangeViewToCarSmooth() {
 
 void CustomizationUIController::EnableRimScroll() {
     DisableAllScrollRects();
-    SetActive(rimScrollRect, true);
+    SetObjectActive(rimScrollRect, true);
 }
 
 void CustomizationUIController::EnableSpoilerScroll() {
     DisableAllScrollRects();
-    SetActive(spoilerScrollRect, true);
+    SetObjectActive(spoilerScrollRect, true);
 }
 
 void CustomizationUIController::EnableWindowScroll() {
     DisableAllScrollRects();
-    SetActive(windowScrollRect, true);
+    SetObjectActive(windowScrollRect, true);
 }
 
 void CustomizationUIController::DisableAllScrollRects() {
-    SetActive(rimScrollRect, false);
-    SetActive(spoilerScrollRect, false);
-    SetActive(windowScrollRect, false);
+    SetObjectActive(rimScrollRect, false);
+    SetObjectActive(spoilerScrollRect, false);
+    SetObjectActive(windowScrollRect, false);
 }
 
 // ---- events -------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "runner/avatar_controller.h"
 #include "runner/player_controller.h"
+#include "ui/ui_access.h"
 
 namespace {
 
@@ -74,10 +75,7 @@ void GloveSelectionHandler::RewardedGlove() {
 void GloveSelectionHandler::PanelActivated() {
     if (NetServe::isOppoChanel) AD::OpenPlaque("level_win");
     eng::Haptics::Light();
-    GameManager* hub = GameManager::instance.get();
-    LevelManager* levels = hub ? hub->levelManager.get() : nullptr;
-    eng::MediationSdk::Get().DesignEvent(
-        "GloveSkinButtonClicked:" + (levels ? levels->LevelTag() : std::string("level_1")), 0.0f);
+    eng::MediationSdk::Get().DesignEvent("GloveSkinButtonClicked:" + ui_access::LevelTag(), 0.0f);
     if (AvatarController* avatar = Avatar()) avatar->ActivateGloveSelectionCamera();
 }
 

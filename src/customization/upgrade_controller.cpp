@@ -19,20 +19,16 @@
 #include "runner/avatar_controller.h"
 #include "runner/player_controller.h"
 #include "ui/ui_manager.h"
+#include "ui/ui_access.h"
 
 namespace {
 
+using ui_access::FromHub;
+using ui_access::LevelTag;
+using ui_access::SetObjectActive;
+
+
 constexpr const char* kNotEnoughMoney = "钱币不足";
-
-template <class T>
-T* FromHub(eng::Ref<T> GameManager::*member) {
-    GameManager* hub = GameManager::instance.get();
-    return hub ? (hub->*member).get() : nullptr;
-}
-
-void SetActive(const eng::Ref<eng::GameObject>& ref, bool on) {
-    if (eng::GameObject* g = ref.get()) g->SetActive(on);
-}
 
 void SetText(const eng::Ref<eng::Text>& ref, const std::string& s) {
     if (eng::Text* t = ref.get()) t->SetText(s);
@@ -92,8 +88,8 @@ std::string UpgradeController::MultiplierLabel(float multiplier) { return fmt::f
 bool UpgradeController::ChooseLook(float cost, const eng::Ref<eng::GameObject>& money,
                                    const eng::Ref<eng::GameObject>& reward) {
     const bool video = Money() < cost && NetServe::isHaveNet && AD::IsVideoReady(kVideoKey);
-    SetActive(money, !video);
-    SetActive(reward, video);
+    SetObjectActive(money, !video);
+    SetObjectActive(reward, video);
     if (video)
         if (eng::GameObject* look = reward.get())
             if (eng::Transform* badge = look->transform().Find("Image"))
@@ -103,10 +99,10 @@ bool UpgradeController::ChooseLook(float cost, const eng::Ref<eng::GameObject>& 
 
 void UpgradeController::InitializeButtons(bool fromUpgrade) {
     const int m = DVR::CAR_VALUE_MULTIPLIER();
-    SetActive(valueButtonMoneyIconAndText, false);
-    SetActive(valueButtonRewardIconAndText, false);
-    SetActive(resellerButtonMoneyIconAndText, false);
-    SetActive(resellerButtonRewardIconAndText, false);
+    SetObjectActive(valueButtonMoneyIconAndText, false);
+    SetObjectActive(valueButtonRewardIconAndText, false);
+    SetObjectActive(resellerButtonMoneyIconAndText, false);
+    SetObjectActive(resellerButtonRewardIconAndText, false);
 
     if (eng::CanvasGroup* group = buttonCanvasGroup.get()) {
         LevelManager* levels = FromHub(&GameManager::levelManager);
@@ -208,8 +204,7 @@ void UpgradeController::HideButtonGroup() {
 }
 
 void UpgradeController::RecordUpgradeAnalytics(const std::string& initialString) {
-    LevelManager* levels = FromHub(&GameManager::levelManager);
-    eng::MediationSdk::Get().DesignEvent(initialString + ":" + (levels ? levels->LevelTag() : std::string("level_1")), 0.0f);
+    eng::MediationSdk::Get().DesignEvent(initialString + ":" + LevelTag(), 0.0f);
 }
 
 // ---- the player ---------------------------------------------------------------------------------

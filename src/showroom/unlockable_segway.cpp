@@ -17,9 +17,7 @@ void UnlockableSegway::Awake() {
 
 void UnlockableSegway::DriveAfterReward() {
     if (CharMovement* c = charMovement.get()) c->RewardedSegway();
-    timerStarted = false;
-    filltimeSpent = 0;
-    fill_ring::SetFill(fillImage.get(), 0);
+    fill_ring::Exit(timerStarted, filltimeSpent, fillImage.get());
     interactionCompleted = false;
 }
 
